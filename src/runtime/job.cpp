@@ -1,0 +1,163 @@
+#include "runtime/job.hpp"
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <pthread.h>
+#include <stdexcept>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+#include "runtime/error.hpp"
+#include "runtime/writer.hpp"
+
+namespace zerl {
+
+namespace {
+
+std::vector<std::function<void()>>& exit_hooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+
+// Runs the hooks once, newest first; errors in them are dropped, as
+// flushing at the end of a run must not hide the run's own outcome.
+void run_exit_hooks() {
+  auto& hooks = exit_hooks();
+  while (!hooks.empty()) {
+    auto hook = std::move(hooks.back());
+    hooks.pop_back();
+    try {
+      hook();
+    } catch (...) {
+    }
+  }
+}
+
+void report_unhandled(const std::string& text) {
+  run_exit_hooks();
+  try {
+    out().flush();
+  } catch (...) {
+  }
+  Writer& e = err();
+  e.put("Fatal error: exception ");
+  e.put(text);
+  e.put('\n');
+  e.flush_quietly();
+}
+
+// The guard region below the job stack; a fault there is a stack overflow.
+constexpr std::size_t kGuardBytes = std::size_t{1} << 20;
+constexpr std::size_t kAltStackBytes = std::size_t{1} << 16;
+std::uintptr_t guard_low = 0;
+std::uintptr_t guard_high = 0;
+
+void write_all(int fd, const char* s, std::size_t n) {
+  while (n > 0) {
+    ssize_t k = ::write(fd, s, n);
+    if (k <= 0) return;
+    s += k;
+    n -= static_cast<std::size_t>(k);
+  }
+}
+
+void on_fault(int sig, siginfo_t* info, void*) {
+  auto addr = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  if (addr >= guard_low && addr < guard_high) {
+    out().flush_quietly();
+    err().flush_quietly();
+    static const char msg[] = "Fatal error: exception Stack overflow\n";
+    write_all(2, msg, sizeof msg - 1);
+    _exit(2);
+  }
+  // Not an overflow: let the fault end the process as it would have.
+  signal(sig, SIG_DFL);
+}
+
+struct JobContext {
+  const std::function<void()>* job;
+  int status;
+};
+
+int finish_normally(int status) {
+  run_exit_hooks();
+  try {
+    out().flush();
+  } catch (const Error& e) {
+    report_unhandled(e.report());
+    return 2;
+  }
+  err().flush_quietly();
+  return status;
+}
+
+void* job_thread(void* arg) {
+  auto* ctx = static_cast<JobContext*>(arg);
+  static char alt_stack[kAltStackBytes];
+  stack_t ss{};
+  ss.ss_sp = alt_stack;
+  ss.ss_size = sizeof alt_stack;
+  sigaltstack(&ss, nullptr);
+  struct sigaction sa {};
+  sa.sa_sigaction = on_fault;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGSEGV, &sa, nullptr);
+  sigaction(SIGBUS, &sa, nullptr);
+  try {
+    (*ctx->job)();
+    ctx->status = finish_normally(0);
+  } catch (const ExitRequest& e) {
+    ctx->status = finish_normally(e.status);
+  } catch (const Error& e) {
+    report_unhandled(e.report());
+    ctx->status = 2;
+  } catch (const std::bad_alloc&) {
+    report_unhandled(OutOfMemory().report());
+    ctx->status = 2;
+  } catch (const std::out_of_range&) {
+    report_unhandled(InvalidArgument("index out of bounds").report());
+    ctx->status = 2;
+  } catch (const std::exception& e) {
+    report_unhandled(Failure(e.what()).report());
+    ctx->status = 2;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void at_exit(std::function<void()> hook) { exit_hooks().push_back(std::move(hook)); }
+
+int run_job(const std::function<void()>& job) {
+  signal(SIGPIPE, SIG_IGN);
+  out();
+  err();
+  void* region = mmap(nullptr, kJobStackBytes + kGuardBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (region == MAP_FAILED) {
+    report_unhandled(OutOfMemory().report());
+    return 2;
+  }
+  mprotect(region, kGuardBytes, PROT_NONE);
+  guard_low = reinterpret_cast<std::uintptr_t>(region);
+  guard_high = guard_low + kGuardBytes;
+
+  JobContext ctx{&job, 2};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstack(&attr, static_cast<char*>(region) + kGuardBytes, kJobStackBytes);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, job_thread, &ctx) != 0) {
+    report_unhandled(OutOfMemory().report());
+    return 2;
+  }
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  return ctx.status;
+}
+
+}  // namespace zerl

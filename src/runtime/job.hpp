@@ -1,0 +1,26 @@
+// The job runner: every program's main runs its job here, on a thread with a
+// large stack, and gets back the exit status.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace zerl {
+
+// Size of the job thread's stack: only touched pages cost memory.
+inline constexpr std::size_t kJobStackBytes = std::size_t{1} << 30;
+
+// Runs job on the big-stack thread and returns the exit status:
+//  - 0 when it returns: the exit hooks run and standard output is flushed;
+//  - the status of exit_program(status), after the same flushing;
+//  - 2 for an error that nothing handled: standard output is flushed, then
+//    "Fatal error: exception " + the error's text + "\n" goes to standard
+//    error. Exhausting the stack ends as "Stack overflow", exhausting memory
+//    as "Out of memory".
+int run_job(const std::function<void()>& job);
+
+// Registers a hook that runs when the job ends in any way but a stack
+// overflow, before standard output is flushed; the last registered runs first.
+void at_exit(std::function<void()> hook);
+
+}  // namespace zerl
