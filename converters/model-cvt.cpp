@@ -1,10 +1,12 @@
 // zerl-model-cvt. Its job is not built yet: the program starts up and says so.
+#include "ZerlUtils.hpp"
 #include "runtime/error.hpp"
 #include "runtime/job.hpp"
 #include "runtime/writer.hpp"
 
 int main() {
   return zerl::run_job([] {
+    zerl::ZerlUtils_init();
     zerl::err().put("zerl-model-cvt: not built yet\n");
     zerl::exit_program(2);
   });
