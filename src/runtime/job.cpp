@@ -77,11 +77,6 @@ void on_fault(int sig, siginfo_t* info, void*) {
   signal(sig, SIG_DFL);
 }
 
-struct JobContext {
-  const std::function<void()>* job;
-  int status;
-};
-
 int finish_normally(int status) {
   run_exit_hooks();
   try {
@@ -94,8 +89,8 @@ int finish_normally(int status) {
   return status;
 }
 
-void* job_thread(void* arg) {
-  auto* ctx = static_cast<JobContext*>(arg);
+// Makes this thread's stack overflow end as the stack-overflow report.
+void guard_this_thread() {
   static char alt_stack[kAltStackBytes];
   stack_t ss{};
   ss.ss_sp = alt_stack;
@@ -107,25 +102,50 @@ void* job_thread(void* arg) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGSEGV, &sa, nullptr);
   sigaction(SIGBUS, &sa, nullptr);
+}
+
+int run_and_report(const std::function<void()>& job) {
   try {
-    (*ctx->job)();
-    ctx->status = finish_normally(0);
+    job();
+    return finish_normally(0);
   } catch (const ExitRequest& e) {
-    ctx->status = finish_normally(e.status);
+    return finish_normally(e.status);
   } catch (const Error& e) {
     report_unhandled(e.report());
-    ctx->status = 2;
   } catch (const std::bad_alloc&) {
     report_unhandled(OutOfMemory().report());
-    ctx->status = 2;
   } catch (const std::out_of_range&) {
     report_unhandled(InvalidArgument("index out of bounds").report());
-    ctx->status = 2;
   } catch (const std::exception& e) {
     report_unhandled(Failure(e.what()).report());
-    ctx->status = 2;
   }
-  return nullptr;
+  return 2;
+}
+
+// Runs body on a new thread with the big stack and the guard region below
+// it, and waits for it. False when no such thread could be made.
+bool on_big_stack(const std::function<void()>& body) {
+  void* region = mmap(nullptr, kJobStackBytes + kGuardBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (region == MAP_FAILED) return false;
+  mprotect(region, kGuardBytes, PROT_NONE);
+  guard_low = reinterpret_cast<std::uintptr_t>(region);
+  guard_high = guard_low + kGuardBytes;
+
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstack(&attr, static_cast<char*>(region) + kGuardBytes, kJobStackBytes);
+  auto start = [](void* arg) -> void* {
+    guard_this_thread();
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  pthread_t thread;
+  bool started = pthread_create(&thread, &attr, start, const_cast<std::function<void()>*>(&body)) == 0;
+  if (started) pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  munmap(region, kJobStackBytes + kGuardBytes);
+  return started;
 }
 
 }  // namespace
@@ -136,28 +156,24 @@ int run_job(const std::function<void()>& job) {
   signal(SIGPIPE, SIG_IGN);
   out();
   err();
-  void* region = mmap(nullptr, kJobStackBytes + kGuardBytes, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-  if (region == MAP_FAILED) {
+  int status = 2;
+  if (!on_big_stack([&] { status = run_and_report(job); })) {
     report_unhandled(OutOfMemory().report());
-    return 2;
   }
-  mprotect(region, kGuardBytes, PROT_NONE);
-  guard_low = reinterpret_cast<std::uintptr_t>(region);
-  guard_high = guard_low + kGuardBytes;
+  return status;
+}
 
-  JobContext ctx{&job, 2};
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstack(&attr, static_cast<char*>(region) + kGuardBytes, kJobStackBytes);
-  pthread_t thread;
-  if (pthread_create(&thread, &attr, job_thread, &ctx) != 0) {
-    report_unhandled(OutOfMemory().report());
-    return 2;
-  }
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-  return ctx.status;
+void with_big_stack(const std::function<void()>& fn) {
+  std::exception_ptr failure;
+  bool started = on_big_stack([&] {
+    try {
+      fn();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  if (!started) throw OutOfMemory();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace zerl

@@ -19,6 +19,11 @@ inline constexpr std::size_t kJobStackBytes = std::size_t{1} << 30;
 //    as "Out of memory".
 int run_job(const std::function<void()>& job);
 
+// Runs fn on a thread with the same big stack and waits for it; what fn
+// throws is thrown again here. For work that recurses deeply outside a job,
+// such as tests.
+void with_big_stack(const std::function<void()>& fn);
+
 // Registers a hook that runs when the job ends in any way but a stack
 // overflow, before standard output is flushed; the last registered runs first.
 void at_exit(std::function<void()> hook);
