@@ -1,0 +1,233 @@
+// The one formula type of every logic, its companions and its errors.
+//
+// A formula is an immutable, shared tree: a `formula` is a small handle
+// (one pointer) to a reference-counted node. Copying shares; the last
+// handle frees the node, and freeing never recurses, so formulas nested
+// millions deep are released safely.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/error.hpp"
+
+namespace zerl {
+
+// The alternatives, in their enumeration order; the last four are the
+// temporal ones.
+enum class Kind : std::uint8_t {
+  TRUE, FALSE, AP, NOT, AT, OR, AND, EQU, IMP, EX, AX, ENFORCES, ALLOWS, NENFORCES, NALLOWS,
+  MIN, MAX, MORETHAN, MAXEXCEPT, ATLEASTPROB, LESSPROBFAIL, CONST, CONSTN, ID, NORM, NORMN,
+  CHC, FUS, MU, NU, VAR, AF, EF, AG, EG,
+};
+
+// A numerator and a denominator, never reduced or checked.
+struct rational {
+  std::int64_t num;
+  std::int64_t den;
+  bool operator==(const rational&) const = default;
+};
+rational rational_of_int(std::int64_t num, std::int64_t den);
+std::string string_of_rational(const rational& r);
+std::pair<std::int64_t, std::int64_t> pair_of_rational(const rational& r);
+
+using Coalition = std::vector<std::int64_t>;
+using Groups = std::vector<std::vector<std::string>>;
+
+// The absent role.
+inline const std::string kDefaultRole = " ";
+
+namespace detail {
+struct Node;
+struct Access;
+}
+
+class formula {
+ public:
+  formula(const formula& o) noexcept : node_(o.node_) { retain(); }
+  formula(formula&& o) noexcept : node_(o.node_) { o.node_ = nullptr; }
+  formula& operator=(formula o) noexcept {
+    std::swap(node_, o.node_);
+    return *this;
+  }
+  ~formula() { release(); }
+
+  Kind kind() const;
+
+  // Payload, valid for the alternatives named.
+  // AP, VAR, CONST, CONSTN: the name; AT: the nominal; MU, NU: the variable.
+  const std::string& name() const;
+  // EX, AX, MIN, MAX, MORETHAN, MAXEXCEPT, ATLEASTPROB, LESSPROBFAIL.
+  const std::string& role() const;
+  // The one formula argument of a unary, modal or binder alternative.
+  const formula& arg() const;
+  // The operands of OR, AND, EQU, IMP, NORM, NORMN, CHC.
+  const formula& left() const;
+  const formula& right() const;
+  // ENFORCES, ALLOWS, NENFORCES, NALLOWS.
+  const Coalition& coalition() const;
+  // NENFORCES, NALLOWS.
+  const Groups& groups() const;
+  // MIN, MAX, MORETHAN, MAXEXCEPT.
+  std::int64_t grade() const;
+  // ATLEASTPROB, LESSPROBFAIL.
+  const rational& prob() const;
+  // FUS: true selects the first component.
+  bool projection() const;
+
+  // The same node (not structural equality; see `equals`).
+  bool same(const formula& o) const { return node_ == o.node_; }
+
+ private:
+  friend struct detail::Access;
+  explicit formula(detail::Node* n) noexcept : node_(n) {}
+  void retain() const noexcept;
+  void release() noexcept;
+
+  detail::Node* node_;
+};
+
+// One node per alternative, no checks (the smart constructors check).
+formula TRUE();
+formula FALSE();
+formula AP(std::string name);
+formula NOT(formula a);
+formula AT(std::string nominal, formula a);
+formula OR(formula a, formula b);
+formula AND(formula a, formula b);
+formula EQU(formula a, formula b);
+formula IMP(formula a, formula b);
+formula EX(std::string role, formula a);
+formula AX(std::string role, formula a);
+formula ENFORCES(Coalition c, formula a);
+formula ALLOWS(Coalition c, formula a);
+formula NENFORCES(Coalition c, Groups g, formula a);
+formula NALLOWS(Coalition c, Groups g, formula a);
+formula MIN(std::int64_t n, std::string role, formula a);
+formula MAX(std::int64_t n, std::string role, formula a);
+formula MORETHAN(std::int64_t n, std::string role, formula a);
+formula MAXEXCEPT(std::int64_t n, std::string role, formula a);
+formula ATLEASTPROB(rational p, std::string role, formula a);
+formula LESSPROBFAIL(rational p, std::string role, formula a);
+formula CONST(std::string name);
+formula CONSTN(std::string name);
+formula ID(formula a);
+formula NORM(formula a, formula b);
+formula NORMN(formula a, formula b);
+formula CHC(formula a, formula b);
+formula FUS(bool first, formula a);
+formula MU(std::string var, formula a);
+formula NU(std::string var, formula a);
+formula VAR(std::string var);
+formula AF(formula a);
+formula EF(formula a);
+formula AG(formula a);
+formula EG(formula a);
+
+// A sort number and a formula.
+struct sortedFormula {
+  std::int64_t sort;
+  formula f;
+};
+
+// Errors of the component.
+struct CoAlgException : MessageError {
+  explicit CoAlgException(std::string m)
+      : MessageError("Zerl.CoAlgFormula.CoAlgException", std::move(m)) {}
+};
+struct ConversionException : Exception {
+  explicit ConversionException(formula f)
+      : Exception("Zerl.CoAlgFormula.ConversionException", {ErrorArg::structured()}),
+        node(std::move(f)) {}
+  formula node;
+};
+struct NotAltFree : Exception {
+  NotAltFree() : Exception("Zerl.CoAlgFormula.NotAltFree") {}
+};
+struct NotAconjunctive : MessageError {
+  explicit NotAconjunctive(std::string m)
+      : MessageError("Zerl.CoAlgFormula.NotAconjunctive", std::move(m)) {}
+};
+
+// Whether the name is a nominal's: it holds an apostrophe.
+bool isNominal(const std::string& name);
+
+// ZERL text. The _buffer forms append to a caller's buffer.
+void exportFormula_buffer(std::string& buf, const formula& f);
+std::string exportFormula(const formula& f);
+void exportSortedFormula_buffer(std::string& buf, const sortedFormula& sf);
+std::string exportSortedFormula(const sortedFormula& sf);
+std::string exportQuery(const std::vector<sortedFormula>& tbox, const sortedFormula& goal);
+std::string exportQueryParsable(const std::vector<sortedFormula>& tbox, const sortedFormula& goal);
+// The alternatives' names with their payloads, for diagnostics.
+void debug_buffer_of_formula(std::string& buf, const formula& f);
+std::string debug_string_of_formula(const formula& f);
+
+// Runs printer(buffer, value) on a fresh buffer and returns its text.
+template <class T, class Printer>
+std::string with_printer_buffer(Printer&& printer, const T& value, std::size_t capacity = 128) {
+  std::string buf;
+  buf.reserve(capacity);
+  printer(buf, value);
+  return buf;
+}
+
+// General operations, smart constructors and shrink trees.
+
+template <class T>
+class shrink_tree;
+
+// Symbol count; binders count two. CoAlgException on temporal nodes.
+std::int64_t sizeFormula(const formula& f);
+std::int64_t sizeSortedFormula(const sortedFormula& f);
+// Modal depth; accepts temporal nodes.
+std::int64_t depthFormula(const formula& f);
+// Calls the visitor on every node in pre-order, first operand first.
+void iter(const std::function<void(const formula&)>& visit, const formula& f);
+// Rewrites bottom-up: children first (second operand before first), then the
+// rebuilt node.
+formula convert_post(const std::function<formula(const formula&)>& rewrite, const formula& f);
+// Graded operators to boxes and diamonds; ConversionException otherwise.
+formula convertToK(const formula& f);
+// Boxes and diamonds to graded operators; ConversionException otherwise.
+formula convertToGML(const formula& f);
+bool has_no_CTL_connectives(const formula& f);
+// Structural equality; temporal nodes equal nothing.
+bool equals(const formula& a, const formula& b);
+CoAlgException mk_exn(std::string message);
+
+// Single nodes with the default role and the checks the type cannot express.
+formula const_ap(std::string name);
+formula const_nom(std::string name);
+formula const_not(formula f);
+formula const_at(std::string nominal, formula f);
+formula const_or(formula a, formula b);
+formula const_and(formula a, formula b);
+formula const_equ(formula a, formula b);
+formula const_imp(formula a, formula b);
+formula const_ex(std::string role, formula f);
+formula const_ex(formula f);
+formula const_ax(std::string role, formula f);
+formula const_ax(formula f);
+formula const_min(std::int64_t n, std::string role, formula f);
+formula const_min(std::int64_t n, formula f);
+formula const_max(std::int64_t n, std::string role, formula f);
+formula const_max(std::int64_t n, formula f);
+formula const_enforces(Coalition c, formula f);
+formula const_allows(Coalition c, formula f);
+formula const_nenforces(Coalition c, Groups g, formula f);
+formula const_nallows(Coalition c, Groups g, formula f);
+formula const_choice(formula a, formula b);
+formula const_fusion(bool first, formula f);
+formula const_morethan(std::int64_t n, std::string role, formula f);
+formula const_morethan(std::int64_t n, formula f);
+formula const_maxexcept(std::int64_t n, std::string role, formula f);
+formula const_maxexcept(std::int64_t n, formula f);
+
+// The shrink tree of a formula (see ZerlUtils.hpp); never fails.
+shrink_tree<formula> parseFormulaToTree(const formula& f);
+
+}  // namespace zerl
