@@ -1,0 +1,62 @@
+// Times building, printing in ZERL and freeing formulas of 10^6 nodes: a
+// chain nested 10^6 deep and a balanced conjunction of 2^19 atoms.
+#include <chrono>
+#include <functional>
+#include <cstdio>
+#include <string>
+#include <sys/resource.h>
+
+#include "CoAlgFormula.hpp"
+#include "runtime/job.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+zerl::formula balanced(int depth, int& next) {
+  if (depth == 0) {
+    std::string name = "p";
+    name += std::to_string(next++);
+    return zerl::AP(std::move(name));
+  }
+  zerl::formula l = balanced(depth - 1, next);
+  return zerl::AND(std::move(l), balanced(depth - 1, next));
+}
+
+void measure(const char* what, const std::function<zerl::formula()>& build) {
+  auto t = Clock::now();
+  std::string text;
+  double built, printed;
+  {
+    zerl::formula f = build();
+    built = since(t);
+    t = Clock::now();
+    text = zerl::exportFormula(f);
+    printed = since(t);
+    t = Clock::now();
+  }
+  double freed = since(t);
+  std::printf("%s: build %.3f s, print %.3f s (%.1f MB), free %.3f s\n", what, built, printed,
+              static_cast<double>(text.size()) / 1e6, freed);
+}
+
+}  // namespace
+
+int main() {
+  zerl::with_big_stack([] {
+    measure("chain of 10^6 nested modal operators", [] {
+      zerl::formula f = zerl::AP("p");
+      for (int i = 0; i < 1'000'000; ++i) f = i % 2 ? zerl::NOT(f) : zerl::EX("a", f);
+      return f;
+    });
+    measure("balanced conjunction of 2^19 atoms", [] {
+      int next = 0;
+      return balanced(19, next);
+    });
+  });
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("peak RSS: %ld KiB\n", ru.ru_maxrss);
+}
