@@ -1,4 +1,5 @@
 // zerl-model-cvt. Its job is not built yet: the program starts up and says so.
+#include "CoAlgFormula.hpp"
 #include "ZerlUtils.hpp"
 #include "runtime/error.hpp"
 #include "runtime/job.hpp"
@@ -7,6 +8,7 @@
 int main() {
   return zerl::run_job([] {
     zerl::ZerlUtils_init();
+    zerl::CoAlgFormula_init();
     zerl::err().put("zerl-model-cvt: not built yet\n");
     zerl::exit_program(2);
   });

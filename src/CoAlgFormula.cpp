@@ -331,6 +331,8 @@ std::string string_of_rational(const rational& r) {
 
 std::pair<std::int64_t, std::int64_t> pair_of_rational(const rational& r) { return {r.num, r.den}; }
 
+void CoAlgFormula_init() { gensym_init(); }
+
 bool isNominal(const std::string& name) { return name.find('\'') != std::string::npos; }
 
 }  // namespace zerl

@@ -24,6 +24,19 @@ enum class Kind : std::uint8_t {
   CHC, FUS, MU, NU, VAR, AF, EF, AG, EG,
 };
 
+// The shapes of the alternatives.
+constexpr bool is_leaf(Kind k) {  // no formula argument
+  return k == Kind::TRUE || k == Kind::FALSE || k == Kind::AP || k == Kind::VAR ||
+         k == Kind::CONST || k == Kind::CONSTN;
+}
+constexpr bool is_binary(Kind k) {  // two formula operands
+  return k == Kind::OR || k == Kind::AND || k == Kind::EQU || k == Kind::IMP ||
+         k == Kind::NORM || k == Kind::NORMN || k == Kind::CHC;
+}
+constexpr bool is_temporal(Kind k) {
+  return k == Kind::AF || k == Kind::EF || k == Kind::AG || k == Kind::EG;
+}
+
 // A numerator and a denominator, never reduced or checked.
 struct rational {
   std::int64_t num;
@@ -38,7 +51,7 @@ using Coalition = std::vector<std::int64_t>;
 using Groups = std::vector<std::vector<std::string>>;
 
 // The absent role.
-inline const std::string kDefaultRole = " ";
+inline constexpr const char* kDefaultRole = " ";
 
 namespace detail {
 struct Node;
@@ -152,6 +165,10 @@ struct NotAconjunctive : MessageError {
       : MessageError("Zerl.CoAlgFormula.NotAconjunctive", std::move(m)) {}
 };
 
+// The component's start-up: the name stream starts at 0. The builder
+// records need none (see CoAlgFormulaBuilders.hpp).
+void CoAlgFormula_init();
+
 // Whether the name is a nominal's: it holds an apostrophe.
 bool isNominal(const std::string& name);
 
@@ -229,5 +246,44 @@ formula const_maxexcept(std::int64_t n, formula f);
 
 // The shrink tree of a formula (see ZerlUtils.hpp); never fails.
 shrink_tree<formula> parseFormulaToTree(const formula& f);
+
+// Fragment checks. They expect formulas without temporal nodes and raise
+// CoAlgException on them.
+
+// No least fixpoint depends on a greatest one or stands beside one, nor
+// the other way round.
+bool isMuAltFree(const formula& f);
+// No conjunction has live least-fixpoint variables on both sides.
+bool isMuAconjunctive(const formula& f);
+// Every bound variable occurs positively and guarded; CoAlgException
+// "formula not monotone" or "formula not guarded" otherwise.
+void verifyFormula(const formula& f);
+
+// Normal forms, temporal operators as fixpoints and fresh binder names.
+
+// An equivalent formula without EQU, IMP, MIN and MAX, with NOT only on
+// atoms; the node itself where nothing below changes. CoAlgException on
+// temporal nodes ("nnf: ..." or, at negative polarity, "nnfNeg: ...").
+formula nnf(const formula& f);
+// The negation normal form of the negation of f.
+formula nnfNeg(const formula& f);
+// Folds TRUE and FALSE in a formula in negation normal form; the node
+// itself where nothing below changes. CoAlgException otherwise.
+formula simplify(const formula& f);
+
+// Replaces AF, EF, AG and EG by fixpoints binding "#tlfp#".
+formula convertToMu(const formula& f);
+// Sets the process-wide name stream to 0 (start-up).
+void gensym_init();
+// Draws the next name of the stream: "#gensym" hex "#".
+std::string gensym();
+// Gives every MU and NU binder a fresh name from the stream, a binder before
+// its body and second operands before first ones; free variables and
+// temporal nodes are left as they are.
+formula uniqueVars(const formula& f);
+// The free fixpoint variables, each once, in the order of first occurrence.
+std::vector<std::string> freeVariables(const formula& f);
+// CoAlgException naming the free variables, if any.
+void checkClosed(const formula& f);
 
 }  // namespace zerl

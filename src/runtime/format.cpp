@@ -353,6 +353,11 @@ Formatter& std_formatter() {
   return f;
 }
 
+StringFormatter& str_formatter() {
+  static StringFormatter f;
+  return f;
+}
+
 std::string StringFormatter::contents_and_reset() {
   flush();
   std::string text;

@@ -149,4 +149,7 @@ class StringFormatter : public Formatter {
   std::string contents_;
 };
 
+// The process-wide string formatter that printers render texts on.
+StringFormatter& str_formatter();
+
 }  // namespace zerl
