@@ -1,4 +1,5 @@
-// Times building, printing in ZERL and freeing formulas of 10^6 nodes: a
+// Times building, converting (temporal operators to fixpoints, fresh binder
+// names), printing in ZERL and freeing formulas of about 10^6 nodes: a
 // chain nested 10^6 deep and a balanced conjunction of 2^19 atoms.
 #include <chrono>
 #include <functional>
@@ -28,27 +29,37 @@ zerl::formula balanced(int depth, int& next) {
 void measure(const char* what, const std::function<zerl::formula()>& build) {
   auto t = Clock::now();
   std::string text;
-  double built, printed;
+  double built, converted, printed;
   {
     zerl::formula f = build();
     built = since(t);
+    t = Clock::now();
+    f = zerl::uniqueVars(zerl::convertToMu(f));
+    converted = since(t);
     t = Clock::now();
     text = zerl::exportFormula(f);
     printed = since(t);
     t = Clock::now();
   }
   double freed = since(t);
-  std::printf("%s: build %.3f s, print %.3f s (%.1f MB), free %.3f s\n", what, built, printed,
-              static_cast<double>(text.size()) / 1e6, freed);
+  std::printf("%s: build %.3f s, convert %.3f s, print %.3f s (%.1f MB), free %.3f s\n", what,
+              built, converted, printed, static_cast<double>(text.size()) / 1e6, freed);
 }
 
 }  // namespace
 
 int main() {
   zerl::with_big_stack([] {
-    measure("chain of 10^6 nested modal operators", [] {
+    measure("chain of 10^6 nested modal and temporal operators", [] {
       zerl::formula f = zerl::AP("p");
-      for (int i = 0; i < 1'000'000; ++i) f = i % 2 ? zerl::NOT(f) : zerl::EX("a", f);
+      for (int i = 0; i < 1'000'000; ++i) {
+        switch (i % 4) {
+          case 0: f = zerl::EX("a", f); break;
+          case 1: f = zerl::NOT(f); break;
+          case 2: f = zerl::AF(f); break;
+          default: f = zerl::MU("X", zerl::OR(f, zerl::VAR("X"))); break;
+        }
+      }
       return f;
     });
     measure("balanced conjunction of 2^19 atoms", [] {

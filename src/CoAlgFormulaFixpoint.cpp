@@ -20,24 +20,27 @@ using detail::with_operands;
 // The name stream: the number of names drawn so far in this process.
 std::uint64_t gensym_counter = 0;
 
-// Renamings of the enclosing binders, innermost last.
-using Renamings = std::vector<std::pair<std::string, std::string>>;
+// Renamings of the enclosing binders: for each old name, the new names of
+// its binders, innermost last.
+using Renamings = std::unordered_map<std::string, std::vector<std::string>>;
 
 formula unique_vars(const formula& f, Renamings& ren) {
   const Kind k = f.kind();
   switch (k) {
     case Kind::MU: case Kind::NU: {
       std::string fresh = gensym();
-      ren.emplace_back(f.name(), fresh);
+      std::vector<std::string>& names = ren[f.name()];
+      names.push_back(fresh);
       formula body = unique_vars(f.arg(), ren);
-      ren.pop_back();
+      names.pop_back();
       return k == Kind::MU ? MU(std::move(fresh), std::move(body))
                            : NU(std::move(fresh), std::move(body));
     }
-    case Kind::VAR:
-      for (auto it = ren.rbegin(); it != ren.rend(); ++it)
-        if (it->first == f.name()) return VAR(it->second);
-      return f;
+    case Kind::VAR: {
+      auto it = ren.find(f.name());
+      if (it == ren.end() || it->second.empty()) return f;
+      return VAR(it->second.back());
+    }
     case Kind::AF: case Kind::EF: case Kind::AG: case Kind::EG: return f;
     default: break;
   }
