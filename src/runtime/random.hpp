@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/seq.hpp"
+
 namespace zerl {
 
 namespace random_detail {
@@ -323,83 +325,5 @@ std::vector<T> draw_n(const Gen<T>& g, std::int64_t n, RandomState& rs) {
 }
 
 }  // namespace gen
-
-// A finite sequence whose elements are computed as it is walked (shrink
-// candidates). Immutable and cheap to copy.
-template <class T>
-class Seq {
- public:
-  struct Node {
-    virtual ~Node() = default;
-    // The first element and the rest, or nothing when empty.
-    virtual std::optional<std::pair<T, Seq>> uncons() const = 0;
-  };
-
-  Seq() = default;  // empty
-  explicit Seq(std::shared_ptr<const Node> n) : node_(std::move(n)) {}
-
-  static Seq empty() { return Seq(); }
-  static Seq one(T x) { return Seq(std::make_shared<const Cons>(std::move(x), Seq())); }
-  static Seq of_list(std::vector<T> xs) {
-    if (xs.empty()) return Seq();
-    return Seq(std::make_shared<const List>(std::make_shared<const std::vector<T>>(std::move(xs)), 0));
-  }
-  // a, then b.
-  static Seq append(Seq a, Seq b) {
-    if (!a.node_) return b;
-    if (!b.node_) return a;
-    return Seq(std::make_shared<const Append>(std::move(a), std::move(b)));
-  }
-  // The sequence f() gives, computed when it is first walked (every walk
-  // calls f again).
-  template <class F>
-  static Seq defer(F f) {
-    return Seq(std::make_shared<const Deferred<F>>(std::move(f)));
-  }
-
-  std::optional<std::pair<T, Seq>> uncons() const {
-    if (!node_) return std::nullopt;
-    return node_->uncons();
-  }
-  bool is_empty() const { return !uncons(); }
-  std::vector<T> to_vector() const {
-    std::vector<T> r;
-    for (auto c = uncons(); c; c = c->second.uncons()) r.push_back(std::move(c->first));
-    return r;
-  }
-
- private:
-  struct Cons final : Node {
-    Cons(T h, Seq t) : head(std::move(h)), tail(std::move(t)) {}
-    std::optional<std::pair<T, Seq>> uncons() const override { return std::pair<T, Seq>(head, tail); }
-    T head;
-    Seq tail;
-  };
-  struct List final : Node {
-    List(std::shared_ptr<const std::vector<T>> x, std::size_t i) : xs(std::move(x)), at(i) {}
-    std::optional<std::pair<T, Seq>> uncons() const override {
-      Seq rest = at + 1 < xs->size() ? Seq(std::make_shared<const List>(xs, at + 1)) : Seq();
-      return std::pair<T, Seq>((*xs)[at], std::move(rest));
-    }
-    std::shared_ptr<const std::vector<T>> xs;
-    std::size_t at;
-  };
-  struct Append final : Node {
-    Append(Seq x, Seq y) : a(std::move(x)), b(std::move(y)) {}
-    std::optional<std::pair<T, Seq>> uncons() const override {
-      if (auto c = a.uncons()) return std::pair<T, Seq>(std::move(c->first), append(std::move(c->second), b));
-      return b.uncons();
-    }
-    Seq a, b;
-  };
-  template <class F>
-  struct Deferred final : Node {
-    explicit Deferred(F fn) : f(std::move(fn)) {}
-    std::optional<std::pair<T, Seq>> uncons() const override { return Seq(f()).uncons(); }
-    F f;
-  };
-
-  std::shared_ptr<const Node> node_;
-};
 
 }  // namespace zerl

@@ -279,31 +279,4 @@ TEST(Gen, FixedPointOverBoundNamesAndSize) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(r[i] == "x" || r[i] == "y") << r[i];
 }
 
-TEST(Seq, BuildsAndWalksFiniteSequences) {
-  using S = Seq<int>;
-  EXPECT_TRUE(S::empty().is_empty());
-  EXPECT_TRUE(S().to_vector().empty());
-  EXPECT_EQ(S::one(3).to_vector(), std::vector<int>{3});
-  EXPECT_TRUE(S::of_list({}).is_empty());
-  EXPECT_EQ(S::of_list({1, 2, 3}).to_vector(), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(S::append(S::of_list({1, 2}), S::append(S::empty(), S::one(3))).to_vector(),
-            (std::vector<int>{1, 2, 3}));
-
-  // uncons gives the head and a rest that can be walked again.
-  auto c = S::of_list({4, 5}).uncons();
-  ASSERT_TRUE(c);
-  EXPECT_EQ(c->first, 4);
-  EXPECT_EQ(c->second.to_vector(), std::vector<int>{5});
-  EXPECT_EQ(c->second.to_vector(), std::vector<int>{5});
-
-  // A deferred part is computed only when the walk reaches it.
-  int calls = 0;
-  S lazy = S::append(S::one(1), S::defer([&calls] { ++calls; return S::of_list({2, 3}); }));
-  EXPECT_EQ(calls, 0);
-  EXPECT_EQ(lazy.uncons()->first, 1);
-  EXPECT_EQ(calls, 0);
-  EXPECT_EQ(lazy.to_vector(), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(calls, 1);
-}
-
 }  // namespace

@@ -1,0 +1,497 @@
+// Model values: the weak table of values, the constructors, equality and
+// hash of nodes.
+#include "Model.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "ZerlUtils.hpp"
+#include "runtime/conv.hpp"
+
+namespace zerl {
+
+namespace detail {
+
+struct FeId : FeNode {
+  std::string s;
+};
+struct FeInt : FeNode {
+  std::int64_t n;
+};
+struct FeFloat : FeNode {
+  double f;
+};
+struct FeRat : FeNode {
+  std::int64_t num;
+  std::int64_t den;
+};
+struct FeSeq : FeNode {  // Tuple and Set
+  std::vector<functor_element> elems;
+};
+struct FeFunc : FeNode {
+  std::shared_ptr<fe_table> table;
+};
+
+struct FeAccess {
+  static functor_element adopt(FeNode* n) noexcept { return functor_element(n); }
+  static const FeNode* node(const functor_element& v) noexcept { return v.node_; }
+};
+
+namespace {
+
+// The table of values, open addressing with linear probing: a slot holds
+// a node that is alive and its bucket hash, which spares a look at the node
+// on most probes. A node is in the table while its count is positive.
+struct Slot {
+  std::uint64_t hash;
+  FeNode* node;  // null: empty
+};
+
+struct Consed {
+  std::vector<Slot> slots;  // a power of two, at most 70% full
+  std::size_t mask;
+  std::size_t count = 0;
+  std::int64_t counter = 0;  // the last tag given
+  // Nodes waiting to be freed while a free is in progress.
+  std::vector<FeNode*> pending;
+  bool freeing = false;
+
+  // Room for n values (at least 7) before the table grows.
+  explicit Consed(std::size_t n) {
+    std::size_t cap = 16;
+    while (10 * (n < 7 ? 7 : n) > 7 * cap) cap *= 2;
+    slots.assign(cap, Slot{0, nullptr});
+    mask = cap - 1;
+  }
+
+  // The empty slot for a new node of bucket hash h, given the one where
+  // the search for it ended; grows the table first when it is full.
+  std::size_t slot_for_new(std::size_t i, std::uint64_t h) {
+    if (10 * (count + 1) > 7 * slots.size()) {
+      grow();
+      i = h & mask;
+      while (slots[i].node != nullptr) i = (i + 1) & mask;
+    }
+    return i;
+  }
+
+  void place(std::size_t i, FeNode* n) {
+    slots[i] = Slot{n->bucket_hash, n};
+    ++count;
+  }
+
+  void remove(const FeNode* n) {
+    std::size_t i = n->bucket_hash & mask;
+    while (slots[i].node != n) i = (i + 1) & mask;
+    // Shift back the entries of the run after i that may not stay behind
+    // the hole.
+    for (std::size_t j = (i + 1) & mask; slots[j].node != nullptr; j = (j + 1) & mask) {
+      const std::size_t home = slots[j].hash & mask;
+      const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+      if (stays) continue;
+      slots[i] = slots[j];
+      i = j;
+    }
+    slots[i] = Slot{0, nullptr};
+    --count;
+  }
+
+  void grow() {
+    std::vector<Slot> old(2 * slots.size(), Slot{0, nullptr});
+    old.swap(slots);
+    mask = slots.size() - 1;
+    for (const Slot& s : old) {
+      if (s.node == nullptr) continue;
+      std::size_t i = s.hash & mask;
+      while (slots[i].node != nullptr) i = (i + 1) & mask;
+      slots[i] = s;
+    }
+  }
+};
+
+// Made by Model_init and never destroyed: values that outlive main still
+// find it when they go.
+Consed* consed = nullptr;
+
+Consed& table() {
+  if (consed == nullptr) throw Failure("Model_init has not run");
+  return *consed;
+}
+
+void destroy(FeNode* n) noexcept {
+  switch (n->kind) {
+    case FeKind::Id: delete static_cast<FeId*>(n); break;
+    case FeKind::Int: delete static_cast<FeInt*>(n); break;
+    case FeKind::Float: delete static_cast<FeFloat*>(n); break;
+    case FeKind::Rat: delete static_cast<FeRat*>(n); break;
+    case FeKind::Tuple:
+    case FeKind::Set: delete static_cast<FeSeq*>(n); break;
+    case FeKind::Func: delete static_cast<FeFunc*>(n); break;
+  }
+}
+
+}  // namespace
+
+// Children released while a node is destroyed only queue up, so the loop
+// below frees any depth of nesting on a flat stack.
+void fe_free(FeNode* n) noexcept {
+  Consed& c = *consed;
+  c.remove(n);
+  if (c.freeing) {
+    c.pending.push_back(n);
+    return;
+  }
+  c.freeing = true;
+  destroy(n);
+  while (!c.pending.empty()) {
+    FeNode* m = c.pending.back();
+    c.pending.pop_back();
+    destroy(m);
+  }
+  c.freeing = false;
+}
+
+}  // namespace detail
+
+using detail::Consed;
+using detail::FeAccess;
+using detail::FeNode;
+
+void Model_init() {
+  if (detail::consed == nullptr) detail::consed = new Consed(1000);
+}
+
+namespace {
+
+using Elems = std::vector<functor_element>;
+
+// Lists up to this length use the list helpers; longer ones a hash set of
+// nodes, with the same results.
+constexpr std::size_t kShortList = 32;
+
+[[noreturn]] void wrong_payload(const char* what) {
+  throw InvalidArgument(std::string("functor_element has no ") + what);
+}
+
+// ---------------------------------------------------------------------------
+// Plain hashes.
+
+std::uint64_t mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+std::int64_t h_string(std::string_view s) {
+  return static_cast<std::int64_t>(std::hash<std::string_view>{}(s));
+}
+std::int64_t h_int(std::int64_t n) { return static_cast<std::int64_t>(mix(static_cast<std::uint64_t>(n))); }
+std::int64_t h_float(double f) {
+  if (f == 0.0) f = 0.0;  // -0.0 hashes as 0.0
+  return static_cast<std::int64_t>(mix(std::bit_cast<std::uint64_t>(f)));
+}
+std::int64_t h_pair(std::int64_t a, std::int64_t b) {
+  return static_cast<std::int64_t>(mix(mix(static_cast<std::uint64_t>(a)) + static_cast<std::uint64_t>(b)));
+}
+
+// 8 * h + c, wrapping at 63 bits.
+std::int64_t leaf_hash(std::int64_t h, std::int64_t c) { return wrap_add(wrap_mul(8, h), c); }
+
+std::int64_t seq_hash(const Elems& es, std::int64_t c) {
+  std::int64_t h = c;
+  for (const functor_element& e : es) h = wrap_add(h, wrap_mul(8, e.hkey()));
+  return h;
+}
+
+std::int64_t func_hash(const fe_table& t) {
+  return t.fold(
+      [](const functor_element& k, const functor_element& v, std::int64_t h) {
+        return wrap_add(h, wrap_add(wrap_mul(64, k.hkey()), wrap_mul(8, v.hkey())));
+      },
+      std::int64_t{7});
+}
+
+// ---------------------------------------------------------------------------
+// Equality of payloads.
+
+bool rat_equal(std::int64_t na, std::int64_t da, std::int64_t nb, std::int64_t db) {
+  // A zero denominator denotes no number: such a pair equals only itself.
+  if (da == 0 || db == 0) return na == nb && da == db;
+  const std::int64_t l = kgV(da, db);
+  return wrap_mul(na, l / da) == wrap_mul(nb, l / db);
+}
+
+bool tuple_equal(const Elems& a, const Elems& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!a[i].same(b[i])) return false;
+  }
+  return true;
+}
+
+// Sets hold no repetitions, so mutual inclusion needs equal sizes.
+bool set_equal(const Elems& a, const Elems& b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() <= kShortList) return TList::subsetEq(a, b) && TList::subsetEq(b, a);
+  std::unordered_set<const FeNode*> in_b;
+  in_b.reserve(b.size());
+  for (const functor_element& e : b) in_b.insert(FeAccess::node(e));
+  for (const functor_element& e : a) {
+    if (in_b.find(FeAccess::node(e)) == in_b.end()) return false;
+  }
+  return true;
+}
+
+// Every binding of a is one of b: b binds its key to the identical value.
+bool bindings_in(const fe_table& a, const fe_table& b) {
+  bool all = true;
+  a.iter([&](const functor_element& k, const functor_element& v) {
+    if (all && !(b.mem(k) && b.find(k).same(v))) all = false;
+  });
+  return all;
+}
+
+bool func_equal(const std::shared_ptr<fe_table>& a, const std::shared_ptr<fe_table>& b) {
+  if (a == b) return true;
+  return bindings_in(*a, *b) && bindings_in(*b, *a);
+}
+
+template <class T>
+const T& as(const functor_element& v) {
+  return *static_cast<const T*>(FeAccess::node(v));
+}
+
+// The first occurrences, in reverse order of their first occurrence.
+Elems nub(const Elems& l) {
+  if (l.size() <= kShortList) return TList::nub(l);
+  std::unordered_set<const FeNode*> seen;
+  seen.reserve(l.size());
+  Elems kept;
+  for (const functor_element& e : l) {
+    if (seen.insert(FeAccess::node(e)).second) kept.push_back(e);
+  }
+  std::reverse(kept.begin(), kept.end());
+  return kept;
+}
+
+// Bucket hashes: equal nodes get equal ones.
+std::uint64_t tag_of(const functor_element& e) { return static_cast<std::uint64_t>(e.tag()); }
+
+std::uint64_t leaf_bucket(std::int64_t hkey) { return mix(static_cast<std::uint64_t>(hkey)); }
+
+std::uint64_t tuple_bucket(const Elems& es) {
+  std::uint64_t h = es.size();
+  for (const functor_element& e : es) h = mix(h + tag_of(e));
+  return h;
+}
+
+std::uint64_t set_bucket(const Elems& es) {  // independent of the order
+  std::uint64_t h = 0;
+  for (const functor_element& e : es) h += mix(tag_of(e));
+  return mix(h);
+}
+
+std::uint64_t func_bucket(const fe_table& t) {
+  std::uint64_t h = 0;
+  t.iter([&h](const functor_element& k, const functor_element& v) { h += mix(mix(tag_of(k)) + tag_of(v)); });
+  return mix(h + 7);
+}
+
+// The living value of the alternative with hash `hash` for which
+// same(stored node) holds, or a new node from make(). The hkeys are
+// compared first: equal nodes have equal hkeys, but for rationals that
+// denote one number with different pairs, which thus stay apart.
+template <class Same, class Make>
+functor_element hashcons(FeKind kind, std::int64_t hash, std::uint64_t bucket_hash, Same&& same, Make&& make) {
+  Consed& c = detail::table();
+  const std::int64_t hkey = hash & kMaxInt;
+  std::size_t i = bucket_hash & c.mask;
+  for (; c.slots[i].node != nullptr; i = (i + 1) & c.mask) {
+    FeNode* n = c.slots[i].node;
+    if (c.slots[i].hash == bucket_hash && n->hkey == hkey && n->kind == kind && same(n)) {
+      ++n->refs;
+      return FeAccess::adopt(n);
+    }
+  }
+  i = c.slot_for_new(i, bucket_hash);
+  FeNode* n = make();
+  n->refs = 1;
+  n->kind = kind;
+  n->hkey = hkey;
+  n->tag = ++c.counter;
+  n->bucket_hash = bucket_hash;
+  c.place(i, n);
+  return FeAccess::adopt(n);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Payloads.
+
+const std::string& functor_element::id() const {
+  if (kind() != FeKind::Id) wrong_payload("identifier");
+  return as<detail::FeId>(*this).s;
+}
+std::int64_t functor_element::int_value() const {
+  if (kind() != FeKind::Int) wrong_payload("integer");
+  return as<detail::FeInt>(*this).n;
+}
+double functor_element::float_value() const {
+  if (kind() != FeKind::Float) wrong_payload("float");
+  return as<detail::FeFloat>(*this).f;
+}
+std::int64_t functor_element::num() const {
+  if (kind() != FeKind::Rat) wrong_payload("rational");
+  return as<detail::FeRat>(*this).num;
+}
+std::int64_t functor_element::den() const {
+  if (kind() != FeKind::Rat) wrong_payload("rational");
+  return as<detail::FeRat>(*this).den;
+}
+const std::vector<functor_element>& functor_element::elements() const {
+  if (kind() != FeKind::Tuple && kind() != FeKind::Set) wrong_payload("elements");
+  return as<detail::FeSeq>(*this).elems;
+}
+const fe_table& functor_element::table() const { return *shared_table(); }
+const std::shared_ptr<fe_table>& functor_element::shared_table() const {
+  if (kind() != FeKind::Func) wrong_payload("table");
+  return as<detail::FeFunc>(*this).table;
+}
+
+// ---------------------------------------------------------------------------
+// Node operations.
+
+bool Fe_node::equal(const functor_element& a, const functor_element& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case FeKind::Id: return a.id() == b.id();
+    case FeKind::Int: return a.int_value() == b.int_value();
+    case FeKind::Float: return a.float_value() == b.float_value();
+    case FeKind::Rat: return rat_equal(a.num(), a.den(), b.num(), b.den());
+    case FeKind::Tuple: return tuple_equal(a.elements(), b.elements());
+    case FeKind::Set: return set_equal(a.elements(), b.elements());
+    case FeKind::Func: return func_equal(a.shared_table(), b.shared_table());
+  }
+  return false;
+}
+
+std::int64_t Fe_node::hash(const functor_element& v) {
+  switch (v.kind()) {
+    case FeKind::Id: return leaf_hash(h_string(v.id()), 1);
+    case FeKind::Int: return leaf_hash(h_int(v.int_value()), 2);
+    case FeKind::Float: return leaf_hash(h_float(v.float_value()), 3);
+    case FeKind::Rat: return leaf_hash(h_pair(v.num(), v.den()), 4);
+    case FeKind::Tuple: return seq_hash(v.elements(), 5);
+    case FeKind::Set: return seq_hash(v.elements(), 6);
+    case FeKind::Func: return func_hash(v.table());
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Constructors.
+
+namespace Model {
+
+functor_element id(std::string_view s) {
+  const std::int64_t h = leaf_hash(h_string(s), 1);
+  return hashcons(
+      FeKind::Id, h, leaf_bucket(h & kMaxInt),
+      [&](const FeNode* n) { return static_cast<const detail::FeId*>(n)->s == s; },
+      [&] {
+        auto* n = new detail::FeId;
+        n->s = std::string(s);
+        return n;
+      });
+}
+
+functor_element int_(std::int64_t v) {
+  const std::int64_t h = leaf_hash(h_int(v), 2);
+  return hashcons(
+      FeKind::Int, h, leaf_bucket(h & kMaxInt),
+      [&](const FeNode* n) { return static_cast<const detail::FeInt*>(n)->n == v; },
+      [&] {
+        auto* n = new detail::FeInt;
+        n->n = v;
+        return n;
+      });
+}
+
+functor_element rat(std::int64_t num, std::int64_t den) {
+  const std::int64_t h = leaf_hash(h_pair(num, den), 4);
+  return hashcons(
+      FeKind::Rat, h, leaf_bucket(h & kMaxInt),
+      [&](const FeNode* n) {
+        auto* r = static_cast<const detail::FeRat*>(n);
+        return rat_equal(r->num, r->den, num, den);
+      },
+      [&] {
+        auto* n = new detail::FeRat;
+        n->num = num;
+        n->den = den;
+        return n;
+      });
+}
+
+functor_element float_(double f) {
+  const std::int64_t h = leaf_hash(h_float(f), 3);
+  return hashcons(
+      FeKind::Float, h, leaf_bucket(h & kMaxInt),
+      [&](const FeNode* n) { return static_cast<const detail::FeFloat*>(n)->f == f; },
+      [&] {
+        auto* n = new detail::FeFloat;
+        n->f = f;
+        return n;
+      });
+}
+
+functor_element tuple(std::vector<functor_element> elems) {
+  return hashcons(
+      FeKind::Tuple, seq_hash(elems, 5), tuple_bucket(elems),
+      [&](const FeNode* n) { return tuple_equal(static_cast<const detail::FeSeq*>(n)->elems, elems); },
+      [&] {
+        auto* n = new detail::FeSeq;
+        n->elems = std::move(elems);
+        return n;
+      });
+}
+
+functor_element set(std::vector<functor_element> elems) {
+  Elems kept = nub(elems);
+  elems.clear();
+  return hashcons(
+      FeKind::Set, seq_hash(kept, 6), set_bucket(kept),
+      [&](const FeNode* n) { return set_equal(static_cast<const detail::FeSeq*>(n)->elems, kept); },
+      [&] {
+        auto* n = new detail::FeSeq;
+        n->elems = std::move(kept);
+        return n;
+      });
+}
+
+functor_element func(std::shared_ptr<fe_table> t) {
+  if (t == nullptr) throw InvalidArgument("Model.func");
+  return hashcons(
+      FeKind::Func, func_hash(*t), func_bucket(*t),
+      [&](const FeNode* n) { return func_equal(static_cast<const detail::FeFunc*>(n)->table, t); },
+      [&] {
+        auto* n = new detail::FeFunc;
+        n->table = std::move(t);
+        return n;
+      });
+}
+
+functor_element func(fe_table t) { return func(std::make_shared<fe_table>(std::move(t))); }
+
+std::size_t consed_length() { return detail::table().count; }
+
+}  // namespace Model
+
+}  // namespace zerl
