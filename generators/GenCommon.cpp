@@ -1,0 +1,71 @@
+#include "GenCommon.hpp"
+
+#include <optional>
+
+#include "CoAlgFormula.hpp"
+#include "runtime/error.hpp"
+#include "runtime/random.hpp"
+
+namespace zerl {
+namespace {
+
+struct State {
+  Gen<std::string> prop;
+  Gen<std::string> rel;  // the only cell that changes after start-up
+  Gen<std::vector<std::string>> rels;
+  Gen<std::string> fp_var;
+};
+
+std::optional<State> g_state;  // set by GenCommon_init
+
+State& state() {
+  if (!g_state) throw Failure("GenCommon_init not called");
+  return *g_state;
+}
+
+Gen<std::string> named(const GenCommon::PrefixNamer& name, std::int64_t n) {
+  return gen::map(GenCommon::non_uniform_nat(n), name);
+}
+
+}  // namespace
+
+void GenCommon_init() {
+  using namespace GenCommon;
+  Gen<std::string> p = named(prop_name, 10);
+  Gen<std::string> r = named(relation_name, 10);
+  Gen<std::vector<std::string>> rs = gen::map(non_uniform_nat(9), [](std::int64_t k) {
+    std::vector<std::string> labels;
+    for (std::int64_t i = 0; i <= k; ++i) labels.push_back(relation_name(i));
+    return labels;
+  });
+  Gen<std::string> fp = named(fp_var_name, 10);
+  g_state.emplace(State{std::move(p), std::move(r), std::move(rs), std::move(fp)});
+}
+
+namespace GenCommon {
+
+std::string prefix_num(const std::string& p, std::int64_t i) { return p + std::to_string(i); }
+
+Gen<std::int64_t> non_uniform_nat(std::int64_t n) {
+  if (n < 0) throw InvalidArgument("List.init");
+  // The total weight n(n + 1) must be representable; refuse before
+  // building n alternatives.
+  if (n > 0 && n > INT64_MAX / n - 1) throw InvalidArgument("Random.frequency");
+  std::vector<std::pair<std::int64_t, Gen<std::int64_t>>> alternatives;
+  alternatives.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) alternatives.emplace_back(2 * (n - i), gen::pure(i));
+  return gen::frequency(alternatives);
+}
+
+const Gen<std::string>& prop() { return state().prop; }
+
+Gen<std::string> rel() { return state().rel; }
+
+void set_unimodal() { state().rel = gen::pure(std::string(kDefaultRole)); }
+
+const Gen<std::vector<std::string>>& rels() { return state().rels; }
+
+const Gen<std::string>& fp_var() { return state().fp_var; }
+
+}  // namespace GenCommon
+}  // namespace zerl
