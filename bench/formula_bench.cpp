@@ -1,6 +1,7 @@
 // Times building, converting (temporal operators to fixpoints, fresh binder
 // names), printing in ZERL and freeing formulas of about 10^6 nodes: a
-// chain nested 10^6 deep and a balanced conjunction of 2^19 atoms.
+// chain nested 10^6 deep and a balanced formula over 2^19 atoms, which is
+// also printed in every outside syntax.
 #include <chrono>
 #include <functional>
 #include <cstdio>
@@ -8,6 +9,11 @@
 #include <sys/resource.h>
 
 #include "CoAlgFormula.hpp"
+#include "FormulaCompatFaCT.hpp"
+#include "FormulaCompatMCMAS.hpp"
+#include "FormulaCompatMLSolver.hpp"
+#include "FormulaCompatTATL.hpp"
+#include "ZerlUtils.hpp"
 #include "runtime/job.hpp"
 
 namespace {
@@ -23,7 +29,21 @@ zerl::formula balanced(int depth, int& next) {
     return zerl::AP(std::move(name));
   }
   zerl::formula l = balanced(depth - 1, next);
-  return zerl::AND(std::move(l), balanced(depth - 1, next));
+  zerl::formula r = balanced(depth - 1, next);
+  return depth % 2 ? zerl::AND(std::move(l), std::move(r)) : zerl::OR(std::move(l), zerl::NOT(std::move(r)));
+}
+
+void outside_syntaxes(const zerl::formula& f) {
+  namespace FC = zerl::FormulaCompat;
+  auto time = [](const char* syntax, const std::function<std::string()>& print) {
+    auto t = Clock::now();
+    const std::size_t bytes = print().size();
+    std::printf("  %-8s %.3f s (%.1f MB)\n", syntax, since(t), static_cast<double>(bytes) / 1e6);
+  };
+  time("MLSolver", [&] { return FC::MLSolver.string_of_fmla(f); });
+  time("TATL", [&] { return FC::TATL.string_of_fmla(f); });
+  time("FaCT++", [&] { return FC::FaCT.string_of_fmla(FC::FaCT.aLCFormula_of_CoAlgFormula(f)); });
+  time("MCMAS", [&] { return FC::MCMAS.string_of_fmla(FC::MCMAS.fmla_of_coalg(f)); });
 }
 
 void measure(const char* what, const std::function<zerl::formula()>& build) {
@@ -49,6 +69,7 @@ void measure(const char* what, const std::function<zerl::formula()>& build) {
 }  // namespace
 
 int main() {
+  zerl::ZerlUtils_init();
   zerl::with_big_stack([] {
     measure("chain of 10^6 nested modal and temporal operators", [] {
       zerl::formula f = zerl::AP("p");
@@ -62,10 +83,14 @@ int main() {
       }
       return f;
     });
-    measure("balanced conjunction of 2^19 atoms", [] {
+    measure("balanced formula over 2^19 atoms", [] {
       int next = 0;
       return balanced(19, next);
     });
+    int next = 0;
+    const zerl::formula f = balanced(19, next);
+    std::printf("the balanced formula in the outside syntaxes (conversion included):\n");
+    outside_syntaxes(f);
   });
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
