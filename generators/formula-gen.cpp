@@ -1,15 +1,15 @@
-// zerl-formula-gen. Its job is not built yet: the program starts up and says so.
+// zerl-formula-gen: random formulas of one logic, or one named series.
 #include "CoAlgFormula.hpp"
+#include "GenCommon.hpp"
 #include "ZerlUtils.hpp"
-#include "runtime/error.hpp"
+#include "formula-gen/FormulaGen.hpp"
 #include "runtime/job.hpp"
-#include "runtime/writer.hpp"
 
-int main() {
-  return zerl::run_job([] {
+int main(int argc, char** argv) {
+  return zerl::run_job([&] {
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
-    zerl::err().put("zerl-formula-gen: not built yet\n");
-    zerl::exit_program(2);
+    zerl::GenCommon_init();
+    zerl::FormulaGen::run(argc, argv);
   });
 }

@@ -10,6 +10,7 @@ packages=(
   libgmp-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
+  time
 )
 
 missing=()
