@@ -138,6 +138,10 @@ bool on_big_stack(const std::function<void()>& body) {
   auto start = [](void* arg) -> void* {
     guard_this_thread();
     (*static_cast<const std::function<void()>*>(arg))();
+    // The alternate stack is static: leave it before the thread ends.
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
     return nullptr;
   };
   pthread_t thread;
