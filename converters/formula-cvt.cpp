@@ -1,15 +1,16 @@
-// zerl-formula-cvt. Its job is not built yet: the program starts up and says so.
+// zerl-formula-cvt: reads one ZERL formula from standard input and writes it
+// in ZERL, TATL, MLSolver, MCMAS or FaCT++ syntax on standard output.
 #include "CoAlgFormula.hpp"
+#include "Model.hpp"
 #include "ZerlUtils.hpp"
-#include "runtime/error.hpp"
+#include "formula-cvt/FormulaCvt.hpp"
 #include "runtime/job.hpp"
-#include "runtime/writer.hpp"
 
-int main() {
-  return zerl::run_job([] {
+int main(int argc, char** argv) {
+  return zerl::run_job([&] {
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
-    zerl::err().put("zerl-formula-cvt: not built yet\n");
-    zerl::exit_program(2);
+    zerl::Model_init();
+    zerl::FormulaCvt::run(argc, argv);
   });
 }
