@@ -7,22 +7,7 @@
 #include "EffectivityFrames.hpp"
 #include "ModelCompat.hpp"
 #include "ZerlParser.hpp"
-#include "ZerlUtils.hpp"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zerl::ZerlUtils_init();
-  zerl::CoAlgFormula_init();
-  zerl::Model_init();
-  return 0;
-}
-
-template <class Fn>
-void tolerate(Fn&& fn) {
-  try {
-    fn();
-  } catch (const zerl::Error&) {
-  }
-}
+#include "fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
