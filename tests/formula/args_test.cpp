@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <fstream>
@@ -129,7 +130,8 @@ TEST(Args, ConfigurationOfAnotherType) {
 // What help writes, read back from a file.
 template <class C>
 std::string help_text(std::size_t indent, const std::vector<Args::arg_option<C>>& options) {
-  const std::string path = ::testing::TempDir() + "zerl_args_help.txt";
+  // One file per test process: ctest runs the tests side by side.
+  const std::string path = ::testing::TempDir() + "zerl_args_help_" + std::to_string(::getpid()) + ".txt";
   {
     std::unique_ptr<zerl::Writer> w = zerl::Writer::open_file(path);
     Args::help(*w, indent, options);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,7 +328,7 @@ TEST(Format, FlushStartsAfreshAtColumnZero) {
 }
 
 TEST(Format, WritesThroughAWriter) {
-  std::string path = ::testing::TempDir() + "format_test_out.txt";
+  std::string path = ::testing::TempDir() + "format_test_out_" + std::to_string(::getpid()) + ".txt";
   {
     auto w = zerl::Writer::open_file(path);
     Formatter f(*w);
