@@ -268,6 +268,14 @@ constexpr Item kBreak{nullptr, nullptr};
 Item text(const char* s) { return {nullptr, s}; }
 Item sub(const mcmas_formula& f) { return {&f, nullptr}; }
 
+const char* binary_operator(McKind k) {
+  switch (k) {
+    case McKind::McAnd: return "and";
+    case McKind::McOr: return "or";
+    default: return "->";
+  }
+}
+
 const char* prefix_of(McKind k) {
   switch (k) {
     case McKind::McAG: return "AG ";
@@ -304,13 +312,12 @@ void MCMASSyntax::pp_print_fmla(Formatter& fm, const mcmas_formula& root) const 
     }
     const mcmas_formula& f = *it.f;
     switch (f.kind()) {
-      case McKind::McAnd: case McKind::McOr:
+      // The implication is bracketed too: "->" binds loosest of all, so
+      // bare it would swallow what stands beside it.
+      case McKind::McAnd: case McKind::McOr: case McKind::McImp:
         fm.print_string("(");
-        todo.insert(todo.end(), {text(")"), sub(f.right()), kBreak,
-                                 text(f.kind() == McKind::McAnd ? "and" : "or"), kBreak, sub(f.left())});
-        break;
-      case McKind::McImp:
-        todo.insert(todo.end(), {sub(f.right()), kBreak, text("->"), kBreak, sub(f.left())});
+        todo.insert(todo.end(), {text(")"), sub(f.right()), kBreak, text(binary_operator(f.kind())),
+                                 kBreak, sub(f.left())});
         break;
       case McKind::McNot:
         fm.print_string("!");

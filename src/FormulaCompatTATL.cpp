@@ -67,16 +67,17 @@ void put(Formatter& fm, const formula& f) {
       binary(fm, f.right(), " -> ", f.left(), 2);
       fm.print_string(")");
       return;
+    // <<C>>X f: the coalition can enforce f; its dual is "allows".
     case Kind::ENFORCES:
-      fm.print_string("~<<");
-      coalition(fm, f.coalition());
-      fm.print_string(">>X ~ ");
-      operand(fm, f.arg(), 4);
-      return;
-    case Kind::ALLOWS:
       fm.print_string("<<");
       coalition(fm, f.coalition());
       fm.print_string(">>X ");
+      operand(fm, f.arg(), 4);
+      return;
+    case Kind::ALLOWS:
+      fm.print_string("~<<");
+      coalition(fm, f.coalition());
+      fm.print_string(">>X ~ ");
       operand(fm, f.arg(), 4);
       return;
     default: throw ExportException("export to tatl: Not connectives of CL");

@@ -69,12 +69,28 @@ TEST(FormulaCvt, OneFormulaInEverySyntax) {
        "((p -> q) -> ~(r) /\\ (p \\/ ~p)) /\\ (~(r) /\\ (p \\/ ~p) -> (p -> q))", "", 0},
       {{"-o", "MLSolver"}, in, "((p ==> q) <==> ((!r) & (tt)))", "", 0},
       {{"-o", "MCMAS"}, in,
-       "(p -> q -> (!r and (p or !p)) and (!r and (p or !p)) -> p ->\nq)", "", 0},
+       "(((p -> q) -> (!r and (p or !p))) and ((!r and (p or !p)) -> (p ->\nq)))", "", 0},
       {{"-o", "FaCT"}, in, fact, "", 0},
       {{"-o", "FaCT++"}, in, fact, "", 0},
       // Coalition operators, for the two syntaxes that have them.
-      {{"-o", "TATL"}, "[{1 2}] p | <{3}> q\n", "~<<1,2>>X ~ (p) \\/ <<3>>X (q)", "", 0},
+      {{"-o", "TATL"}, "[{1 2}] p | <{3}> q\n", "<<1,2>>X (p) \\/ ~<<3>>X ~ (q)", "", 0},
       {{"-o", "MCMAS"}, "[{1 2}] p | <{3}> q\n", "(<g_1_2>X p or !<g_3>X\n!q)", "", 0},
+  });
+}
+
+// Texts the outside tools read with the meaning of the input: an implication
+// is bracketed for MCMAS, where "->" binds loosest, and TATL's <<C>>X says
+// that C can enforce its operand.
+TEST(FormulaCvt, OutsideToolsReadTheMeaningOfTheInput) {
+  expect_cases({
+      {{"-o", "MCMAS"}, "~(q => p)\n", "!(q ->\np)", "", 0},
+      {{"-o", "MCMAS"}, "(q => p) & q\n", "((q -> p) and\nq)", "", 0},
+      {{"-o", "MCMAS"}, "<{1}>(p => q)\n", "!<g_1>X !(p ->\nq)", "", 0},
+      {{"-o", "MCMAS"}, "p <=> q\n", "((p -> q) and (q ->\np))", "", 0},
+      {{"-o", "TATL"}, "[{1}]q & [{2}]~q\n", "<<1>>X (q) /\\ <<2>>X (~(q))", "", 0},
+      {{"-o", "TATL"}, "<{1}>q & <{2}>~q\n", "~<<1>>X ~ (q) /\\ ~<<2>>X ~ (~(q))", "", 0},
+      {{"-o", "TATL"}, "[{1 2}]p & [{1 2}]~p\n", "<<1,2>>X (p) /\\ <<1,2>>X (~(p))", "", 0},
+      {{"-o", "TATL"}, "[{1}]p & <{1 2}>~p\n", "<<1>>X (p) /\\ ~<<1,2>>X ~ (~(p))", "", 0},
   });
 }
 

@@ -129,7 +129,7 @@ TEST(MCMASPrinter, EachAlternative) {
       {McAtom("a_b"), "a_b"},
       {McAnd(p, q), "(p and q)"},
       {McOr(p, q), "(p or q)"},
-      {McImp(p, q), "p -> q"},
+      {McImp(p, q), "(p -> q)"},
       {McNot(p), "!p"},
       {McAG(p), "AG p"},
       {McEG(p), "EG p"},
@@ -144,8 +144,8 @@ TEST(MCMASPrinter, EachAlternative) {
       {McGG("g", p), "<g>G p"},
       {McGU("g_2", p, q), "<g_2> p U q"},
       // Only conjunction and disjunction bracket themselves.
-      {McImp(McImp(p, q), McNot(McOr(p, McAnd(q, p)))), "p -> q -> !(p or (q and p))"},
-      {McAX(McEU(McNot(p), McImp(p, q))), "AX E !p U p -> q"},
+      {McImp(McImp(p, q), McNot(McOr(p, McAnd(q, p)))), "((p -> q) -> !(p or (q and p)))"},
+      {McAX(McEU(McNot(p), McImp(p, q))), "AX E !p U (p -> q)"},
       {MCMAS.top(), "(p or !p)"},
   };
   for (const auto& [f, t] : cases) EXPECT_EQ(line(f), t);
@@ -153,7 +153,7 @@ TEST(MCMASPrinter, EachAlternative) {
 
 TEST(MCMASPrinter, StandaloneTheLastBreakEndsTheLine) {
   EXPECT_EQ(MCMAS.string_of_fmla(McAnd(p, q)), "(p and\nq)");
-  EXPECT_EQ(MCMAS.string_of_fmla(McGX("g", McImp(p, q))), "<g>X p ->\nq");
+  EXPECT_EQ(MCMAS.string_of_fmla(McGX("g", McImp(p, q))), "<g>X (p ->\nq)");
   EXPECT_EQ(MCMAS.string_of_fmla(McNot(p)), "!p");
   std::string buf = "x=";
   MCMAS.add_fmla(buf, McOr(p, q));
@@ -236,8 +236,8 @@ TEST(MCMASConversion, EachAcceptedAlternative) {
       {NOT(a), "!p"},
       {OR(a, b), "(p or q)"},
       {AND(a, b), "(p and q)"},
-      {IMP(a, b), "p -> q"},
-      {EQU(a, b), "(p -> q and q -> p)"},
+      {IMP(a, b), "(p -> q)"},
+      {EQU(a, b), "((p -> q) and (q -> p))"},
       {EX(kDefaultRole, a), "EX p"},
       {AX("", a), "AX p"},
       {EX(" \t ", a), "EX p"},
@@ -249,7 +249,7 @@ TEST(MCMASConversion, EachAcceptedAlternative) {
       {AG(a), "AG p"},
       {EG(NOT(b)), "EG !q"},
       {AND(TRUE(), AX(kDefaultRole, EQU(a, FALSE()))),
-       "((p or !p) and AX (p -> (p and !p) and (p and !p) -> p))"},
+       "((p or !p) and AX ((p -> (p and !p)) and ((p and !p) -> p)))"},
   };
   for (const auto& [f, t] : cases) EXPECT_EQ(converted(f), t) << exportFormula(f);
   EXPECT_EQ(dump(MCMAS.fmla_of_coalg(EQU(a, b))), dump(MCMAS.equiv(MCMAS.prop("p"), MCMAS.prop("q"))));
@@ -345,9 +345,9 @@ TEST(MCMASBuilders, GenericCodeRunsOverBothRepresentations) {
   EXPECT_EQ(exportFormula(f),
             "(([r](a) & < >(~(b))) & (\xce\xbd#tlfp#.(a => True) & [ ](#tlfp#))) & (c0 | c1)");
   const mcmas_formula m = generic(MCMAS, MCMAS, MCMAS, std::string("r"));
-  EXPECT_EQ(line(m), "(((AX a and EX !b) and AG a -> (p or !p)) and (c0 or c1))");
+  EXPECT_EQ(line(m), "(((AX a and EX !b) and AG (a -> (p or !p))) and (c0 or c1))");
   const mcmas_formula atl = generic(MCMAS, MCMAS, MCMAS.ATL, Coalition{1});
-  EXPECT_EQ(line(atl), "(((AX a and EX !b) and <g_1>G a -> (p or !p)) and (c0 or c1))");
+  EXPECT_EQ(line(atl), "(((AX a and EX !b) and <g_1>G (a -> (p or !p))) and (c0 or c1))");
 }
 
 }  // namespace

@@ -28,11 +28,11 @@ TEST(TATL, WritesEachAlternative) {
       {NOT(p), "~(p)"},
       {NOT(NOT(p)), "~(~(p))"},
       {NOT(TRUE()), "~((p \\/ ~p))"},
-      {ENFORCES({1, 2}, p), "~<<1,2>>X ~ (p)"},
-      {ENFORCES({}, p), "~<< >>X ~ (p)"},
-      {ALLOWS({3}, AND(p, q)), "<<3>>X (p /\\ q)"},
-      {ALLOWS({}, NOT(p)), "<< >>X (~(p))"},
-      {ENFORCES({1}, ALLOWS({2, 10}, p)), "~<<1>>X ~ (<<2,10>>X (p))"},
+      {ENFORCES({1, 2}, p), "<<1,2>>X (p)"},
+      {ENFORCES({}, p), "<< >>X (p)"},
+      {ALLOWS({3}, AND(p, q)), "~<<3>>X ~ (p /\\ q)"},
+      {ALLOWS({}, NOT(p)), "~<< >>X ~ (~(p))"},
+      {ENFORCES({1}, ALLOWS({2, 10}, p)), "<<1>>X (~<<2,10>>X ~ (p))"},
   };
   for (const auto& [f, text] : cases) EXPECT_EQ(TATL.string_of_fmla(f), text) << text;
 }
@@ -48,7 +48,7 @@ TEST(TATL, BracketsByBindingLevel) {
       {IMP(IMP(p, q), r), "(p -> q) -> r"},
       {OR(IMP(p, q), r), "(p -> q) \\/ r"},
       {AND(p, NOT(q)), "p /\\ ~(q)"},
-      {OR(ENFORCES({1}, p), TRUE()), "~<<1>>X ~ (p) \\/ (p \\/ ~p)"},
+      {OR(ENFORCES({1}, p), TRUE()), "<<1>>X (p) \\/ (p \\/ ~p)"},
       {EQU(p, q), "(p -> q) /\\ (q -> p)"},
       {AND(EQU(p, q), r), "((p -> q) /\\ (q -> p)) /\\ r"},
       {IMP(p, EQU(q, r)), "p -> ((q -> r) /\\ (r -> q))"},
@@ -98,7 +98,7 @@ TEST(TATL, FailsAtTheFirstRefusedSubformulaInWritingOrder) {
   EXPECT_EQ(fail(EQU(p, AND(q, EX("r", p)))), refused("(p -> q /\\ "));
 
   testing::internal::CaptureStdout();
-  EXPECT_THROW(TATL.print_fmla(ALLOWS({1}, OR(p, AG(q)))), ExportException);
+  EXPECT_THROW(TATL.print_fmla(ENFORCES({1}, OR(p, AG(q)))), ExportException);
   std_formatter().flush();  // as the process end does
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "<<1>>X (p \\/ ");
 }
@@ -120,7 +120,7 @@ TEST_F(TATLQuery, TBoxIsGlobalOverTheAgents) {
             "~<<1,2,3>>F~ (p \\/ q /\\ ~(r)) /\\ (p /\\ r)");
   cl_set_agents({5, 2});
   EXPECT_EQ(TATL.string_of_query({{0, p}}, {0, ENFORCES({2}, q)}),
-            "~<<2,5>>F~ (p) /\\ (~<<2>>X ~ (q))");
+            "~<<2,5>>F~ (p) /\\ (<<2>>X (q))");
 }
 
 TEST_F(TATLQuery, RefusedFormulaAnywhere) {
