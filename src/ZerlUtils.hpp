@@ -580,11 +580,11 @@ std::string clean_filename(const std::string& s);
 
 namespace THashtbl {
 
-// A new table (size 16) with k -> f(k, v) for every binding of t, added in
-// t's iteration order: of hidden bindings the oldest ends visible.
+// A new table with k -> f(k, v) for every binding of t, added in t's
+// iteration order: of hidden bindings the oldest ends visible.
 template <class K, class V, class H, class E, class F>
 auto imap(F&& f, const Hashtbl<K, V, H, E>& t) {
-  Hashtbl<K, std::invoke_result_t<F&, const K&, const V&>, H, E> r(16);
+  Hashtbl<K, std::invoke_result_t<F&, const K&, const V&>, H, E> r(t.length());
   t.iter([&](const K& k, const V& v) { r.add(k, f(k, v)); });
   return r;
 }

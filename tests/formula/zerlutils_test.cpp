@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -376,6 +377,42 @@ TEST(Hashtbl, IterationOrderWithHiddenBindings) {
   t.replace("d", 7);
   EXPECT_EQ(bindings(t), (Bindings{{"a", 4}, {"a", 2}, {"a", 1}, {"b", 10}, {"c", 100}, {"d", 7}}));
   EXPECT_EQ(t.length(), 6u);
+}
+
+// Random adds and replaces over tables that grow past the small form keep
+// the order and lookups of a plain list of keys with their bindings, also in
+// a copy taken on the way.
+TEST(Hashtbl, LargeTablesKeepTheOrderOfSmallOnes) {
+  for (int keys : {3, 9, 40, 1000}) {
+    Table t(0);
+    std::vector<std::pair<std::string, std::vector<int>>> model;  // bindings oldest first
+    std::uint64_t seed = 7;
+    for (int step = 0; step < 4 * keys; ++step) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      std::string k = "k";
+      k += std::to_string((seed >> 33) % static_cast<std::uint64_t>(keys));
+      auto it = std::find_if(model.begin(), model.end(), [&k](const auto& e) { return e.first == k; });
+      if (it == model.end()) it = model.insert(model.end(), {k, {}});
+      if ((seed >> 20) % 4 == 0 && !it->second.empty()) {
+        t.replace(k, step);
+        it->second.back() = step;
+      } else {
+        t.add(k, step);
+        it->second.push_back(step);
+      }
+    }
+    Bindings expected;
+    for (const auto& [k, vs] : model) {
+      for (auto v = vs.rbegin(); v != vs.rend(); ++v) expected.emplace_back(k, *v);
+    }
+    const Table copy = t;
+    for (const Table* x : std::vector<const Table*>{&t, &copy}) {
+      EXPECT_EQ(bindings(*x), expected) << keys;
+      EXPECT_EQ(x->length(), expected.size());
+      for (const auto& [k, vs] : model) EXPECT_EQ(x->find(k), vs.back());
+      EXPECT_FALSE(x->mem("absent"));
+    }
+  }
 }
 
 TEST(THashtbl, ImapAndMapEndWithOldestVisible) {
