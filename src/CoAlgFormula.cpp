@@ -2,21 +2,17 @@
 
 #include <vector>
 
+#include "runtime/symbol.hpp"
+
 namespace zerl {
 
 namespace detail {
 
-// Every node starts with its count and alternative; the payload depends on
-// the alternative (see shape_of).
-struct Node {
-  std::uint32_t refs = 1;
-  Kind kind;
-  explicit Node(Kind k) : kind(k) {}
-};
-
+// The payloads by shape (see shape_of). Child slots are handles, names and
+// roles symbols. The common shapes stay within 32 bytes.
 struct NamedNode : Node {  // AP VAR CONST CONSTN
   NamedNode(Kind k, std::string n) : Node(k), name(std::move(n)) {}
-  std::string name;
+  Symbol name;
 };
 struct UnaryNode : Node {  // NOT ID AF EF AG EG
   UnaryNode(Kind k, formula x) : Node(k), a(std::move(x)) {}
@@ -28,7 +24,7 @@ struct BinaryNode : Node {  // OR AND EQU IMP NORM NORMN CHC
 };
 struct NamedUnaryNode : Node {  // AT EX AX MU NU
   NamedUnaryNode(Kind k, std::string n, formula x) : Node(k), name(std::move(n)), a(std::move(x)) {}
-  std::string name;
+  Symbol name;
   formula a;
 };
 struct CoalitionNode : Node {  // ENFORCES ALLOWS
@@ -47,14 +43,14 @@ struct GradedNode : Node {  // MIN MAX MORETHAN MAXEXCEPT
   GradedNode(Kind k, std::int64_t m, std::string r, formula x)
       : Node(k), n(m), role(std::move(r)), a(std::move(x)) {}
   std::int64_t n;
-  std::string role;
+  Symbol role;
   formula a;
 };
 struct ProbNode : Node {  // ATLEASTPROB LESSPROBFAIL
   ProbNode(Kind k, rational q, std::string r, formula x)
       : Node(k), p(q), role(std::move(r)), a(std::move(x)) {}
   rational p;
-  std::string role;
+  Symbol role;
   formula a;
 };
 struct FusionNode : Node {  // FUS
@@ -62,6 +58,9 @@ struct FusionNode : Node {  // FUS
   bool first;
   formula a;
 };
+
+static_assert(sizeof(NamedNode) == 16 && sizeof(UnaryNode) == 16 && sizeof(BinaryNode) == 24 &&
+              sizeof(NamedUnaryNode) == 24 && sizeof(GradedNode) == 32 && sizeof(FusionNode) == 16);
 
 enum class Shape { Leaf, Named, Unary, Binary, NamedUnary, Coalition, Groups, Graded, Prob, Fusion };
 
@@ -88,15 +87,10 @@ constexpr Shape shape_of(Kind k) {
 struct Access {
   template <class N, class... A>
   static formula make(A&&... args) {
-    return formula(new N(std::forward<A>(args)...));
+    return formula(NodeRef<FormulaTree>::make<N>(std::forward<A>(args)...));
   }
-  static Node* node(const formula& f) { return f.node_; }
-  // Takes the node out of a handle that is about to be destroyed.
-  static Node* steal(formula& f) {
-    Node* n = f.node_;
-    f.node_ = nullptr;
-    return n;
-  }
+  static Node* node(const formula& f) { return f.ref_.get(); }
+  static Node* take(formula& f) { return f.ref_.take(); }
 };
 
 namespace {
@@ -115,41 +109,10 @@ formula* arg_slot(Node* n) {
   }
 }
 
-void destroy(Node* n) {
-  switch (shape_of(n->kind)) {
-    case Shape::Leaf: delete n; break;
-    case Shape::Named: delete static_cast<NamedNode*>(n); break;
-    case Shape::Unary: delete static_cast<UnaryNode*>(n); break;
-    case Shape::Binary: delete static_cast<BinaryNode*>(n); break;
-    case Shape::NamedUnary: delete static_cast<NamedUnaryNode*>(n); break;
-    case Shape::Coalition: delete static_cast<CoalitionNode*>(n); break;
-    case Shape::Groups: delete static_cast<GroupsNode*>(n); break;
-    case Shape::Graded: delete static_cast<GradedNode*>(n); break;
-    case Shape::Prob: delete static_cast<ProbNode*>(n); break;
-    case Shape::Fusion: delete static_cast<FusionNode*>(n); break;
-  }
-}
-
-// Frees a node whose count reached zero, and every child that it held last,
-// with an explicit work list instead of recursion.
-void free_tree(Node* root) {
-  std::vector<Node*> work{root};
-  auto drop = [&work](formula& child) {
-    Node* c = Access::steal(child);
-    if (c != nullptr && --c->refs == 0) work.push_back(c);
-  };
-  while (!work.empty()) {
-    Node* n = work.back();
-    work.pop_back();
-    if (shape_of(n->kind) == Shape::Binary) {
-      auto* b = static_cast<BinaryNode*>(n);
-      drop(b->a);
-      drop(b->b);
-    } else if (formula* a = arg_slot(n)) {
-      drop(*a);
-    }
-    destroy(n);
-  }
+template <class N>
+std::size_t destroy_as(Node* n) {
+  static_cast<N*>(n)->~N();
+  return sizeof(N);
 }
 
 [[noreturn]] void wrong_payload(const char* what) {
@@ -158,29 +121,47 @@ void free_tree(Node* root) {
 
 }  // namespace
 
+void FormulaTree::free(Node* n) noexcept { free_nodes<FormulaTree>(n); }
+
+void FormulaTree::take_children(Node* n, Node*& a, Node*& b) noexcept {
+  if (shape_of(n->kind) == Shape::Binary) {
+    auto* bin = static_cast<BinaryNode*>(n);
+    a = Access::take(bin->a);
+    b = Access::take(bin->b);
+  } else if (formula* slot = arg_slot(n)) {
+    a = Access::take(*slot);
+  }
+}
+
+std::size_t FormulaTree::destroy(Node* n) noexcept {
+  switch (shape_of(n->kind)) {
+    case Shape::Leaf: return destroy_as<Node>(n);
+    case Shape::Named: return destroy_as<NamedNode>(n);
+    case Shape::Unary: return destroy_as<UnaryNode>(n);
+    case Shape::Binary: return destroy_as<BinaryNode>(n);
+    case Shape::NamedUnary: return destroy_as<NamedUnaryNode>(n);
+    case Shape::Coalition: return destroy_as<CoalitionNode>(n);
+    case Shape::Groups: return destroy_as<GroupsNode>(n);
+    case Shape::Graded: return destroy_as<GradedNode>(n);
+    case Shape::Prob: return destroy_as<ProbNode>(n);
+    case Shape::Fusion: return destroy_as<FusionNode>(n);
+  }
+  return sizeof(Node);
+}
+
 }  // namespace detail
 
 using detail::Access;
 using detail::Shape;
 using detail::shape_of;
 
-void formula::retain() const noexcept {
-  if (node_ != nullptr) ++node_->refs;
-}
-
-void formula::release() noexcept {
-  if (node_ != nullptr && --node_->refs == 0) detail::free_tree(node_);
-  node_ = nullptr;
-}
-
-Kind formula::kind() const { return node_->kind; }
-
 const std::string& formula::name() const {
-  switch (shape_of(node_->kind)) {
-    case Shape::Named: return static_cast<const detail::NamedNode*>(node_)->name;
+  const detail::Node* n = ref_.get();
+  switch (shape_of(n->kind)) {
+    case Shape::Named: return static_cast<const detail::NamedNode*>(n)->name.str();
     case Shape::NamedUnary:
-      if (node_->kind == Kind::AT || node_->kind == Kind::MU || node_->kind == Kind::NU)
-        return static_cast<const detail::NamedUnaryNode*>(node_)->name;
+      if (n->kind == Kind::AT || n->kind == Kind::MU || n->kind == Kind::NU)
+        return static_cast<const detail::NamedUnaryNode*>(n)->name.str();
       break;
     default: break;
   }
@@ -188,57 +169,58 @@ const std::string& formula::name() const {
 }
 
 const std::string& formula::role() const {
-  switch (node_->kind) {
-    case Kind::EX: case Kind::AX: return static_cast<const detail::NamedUnaryNode*>(node_)->name;
+  const detail::Node* n = ref_.get();
+  switch (n->kind) {
+    case Kind::EX: case Kind::AX: return static_cast<const detail::NamedUnaryNode*>(n)->name.str();
     case Kind::MIN: case Kind::MAX: case Kind::MORETHAN: case Kind::MAXEXCEPT:
-      return static_cast<const detail::GradedNode*>(node_)->role;
+      return static_cast<const detail::GradedNode*>(n)->role.str();
     case Kind::ATLEASTPROB: case Kind::LESSPROBFAIL:
-      return static_cast<const detail::ProbNode*>(node_)->role;
+      return static_cast<const detail::ProbNode*>(n)->role.str();
     default: detail::wrong_payload("role");
   }
 }
 
 const formula& formula::arg() const {
-  if (const formula* a = detail::arg_slot(node_)) return *a;
+  if (const formula* a = detail::arg_slot(ref_.get())) return *a;
   detail::wrong_payload("single argument");
 }
 
 const formula& formula::left() const {
-  if (shape_of(node_->kind) != Shape::Binary) detail::wrong_payload("operands");
-  return static_cast<const detail::BinaryNode*>(node_)->a;
+  if (shape_of(kind()) != Shape::Binary) detail::wrong_payload("operands");
+  return static_cast<const detail::BinaryNode*>(ref_.get())->a;
 }
 
 const formula& formula::right() const {
-  if (shape_of(node_->kind) != Shape::Binary) detail::wrong_payload("operands");
-  return static_cast<const detail::BinaryNode*>(node_)->b;
+  if (shape_of(kind()) != Shape::Binary) detail::wrong_payload("operands");
+  return static_cast<const detail::BinaryNode*>(ref_.get())->b;
 }
 
 const Coalition& formula::coalition() const {
-  switch (shape_of(node_->kind)) {
-    case Shape::Coalition: return static_cast<const detail::CoalitionNode*>(node_)->c;
-    case Shape::Groups: return static_cast<const detail::GroupsNode*>(node_)->c;
+  switch (shape_of(kind())) {
+    case Shape::Coalition: return static_cast<const detail::CoalitionNode*>(ref_.get())->c;
+    case Shape::Groups: return static_cast<const detail::GroupsNode*>(ref_.get())->c;
     default: detail::wrong_payload("coalition");
   }
 }
 
 const Groups& formula::groups() const {
-  if (shape_of(node_->kind) != Shape::Groups) detail::wrong_payload("groups");
-  return static_cast<const detail::GroupsNode*>(node_)->g;
+  if (shape_of(kind()) != Shape::Groups) detail::wrong_payload("groups");
+  return static_cast<const detail::GroupsNode*>(ref_.get())->g;
 }
 
 std::int64_t formula::grade() const {
-  if (shape_of(node_->kind) != Shape::Graded) detail::wrong_payload("grade");
-  return static_cast<const detail::GradedNode*>(node_)->n;
+  if (shape_of(kind()) != Shape::Graded) detail::wrong_payload("grade");
+  return static_cast<const detail::GradedNode*>(ref_.get())->n;
 }
 
 const rational& formula::prob() const {
-  if (shape_of(node_->kind) != Shape::Prob) detail::wrong_payload("probability");
-  return static_cast<const detail::ProbNode*>(node_)->p;
+  if (shape_of(kind()) != Shape::Prob) detail::wrong_payload("probability");
+  return static_cast<const detail::ProbNode*>(ref_.get())->p;
 }
 
 bool formula::projection() const {
-  if (node_->kind != Kind::FUS) detail::wrong_payload("projection");
-  return static_cast<const detail::FusionNode*>(node_)->first;
+  if (kind() != Kind::FUS) detail::wrong_payload("projection");
+  return static_cast<const detail::FusionNode*>(ref_.get())->first;
 }
 
 formula TRUE() {

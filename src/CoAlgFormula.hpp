@@ -1,9 +1,10 @@
 // The one formula type of every logic, its companions and its errors.
 //
 // A formula is an immutable, shared tree: a `formula` is a small handle
-// (one pointer) to a reference-counted node. Copying shares; the last
-// handle frees the node, and freeing never recurses, so formulas nested
-// millions deep are released safely.
+// (one pointer) to a pooled, reference-counted node (runtime/node.hpp).
+// Copying shares; the last handle frees the node, and freeing never
+// recurses, so formulas nested millions deep are released safely. Names
+// and roles are interned symbols shared by every node that holds them.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/node.hpp"
 
 namespace zerl {
 
@@ -54,21 +56,25 @@ using Groups = std::vector<std::vector<std::string>>;
 inline constexpr const char* kDefaultRole = " ";
 
 namespace detail {
-struct Node;
+// What every node starts with; the alternatives' payloads follow
+// (CoAlgFormula.cpp).
+struct Node {
+  explicit Node(Kind k) : kind(k) {}
+  std::uint32_t refs = 1;
+  Kind kind;
+};
+struct FormulaTree {
+  using Node = detail::Node;
+  static void free(Node* n) noexcept;
+  static void take_children(Node* n, Node*& a, Node*& b) noexcept;
+  static std::size_t destroy(Node* n) noexcept;
+};
 struct Access;
-}
+}  // namespace detail
 
 class formula {
  public:
-  formula(const formula& o) noexcept : node_(o.node_) { retain(); }
-  formula(formula&& o) noexcept : node_(o.node_) { o.node_ = nullptr; }
-  formula& operator=(formula o) noexcept {
-    std::swap(node_, o.node_);
-    return *this;
-  }
-  ~formula() { release(); }
-
-  Kind kind() const;
+  Kind kind() const { return ref_.get()->kind; }
 
   // Payload, valid for the alternatives named.
   // AP, VAR, CONST, CONSTN: the name; AT: the nominal; MU, NU: the variable.
@@ -92,15 +98,13 @@ class formula {
   bool projection() const;
 
   // The same node (not structural equality; see `equals`).
-  bool same(const formula& o) const { return node_ == o.node_; }
+  bool same(const formula& o) const { return ref_.get() == o.ref_.get(); }
 
  private:
   friend struct detail::Access;
-  explicit formula(detail::Node* n) noexcept : node_(n) {}
-  void retain() const noexcept;
-  void release() noexcept;
+  explicit formula(NodeRef<detail::FormulaTree> r) noexcept : ref_(std::move(r)) {}
 
-  detail::Node* node_;
+  NodeRef<detail::FormulaTree> ref_;
 };
 
 // One node per alternative, no checks (the smart constructors check).
