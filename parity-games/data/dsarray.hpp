@@ -1,0 +1,478 @@
+// Helpers over plain arrays (std::vector values, never changed here) and
+// the growable array with its replaceable capacity policy.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "data/dsbasedata.hpp"
+#include "data/dsmaths.hpp"
+#include "runtime/error.hpp"
+
+namespace zerl::Dsarray {
+
+namespace detail {
+[[noreturn]] void out_of_bounds();  // Invalid_argument "index out of bounds"
+inline std::size_t index(std::int64_t i) { return static_cast<std::size_t>(i); }
+inline std::int64_t size_of(std::size_t n) { return static_cast<std::int64_t>(n); }
+}  // namespace detail
+
+namespace ArrayUtils {
+
+// The list's elements, the last one first.
+template <class T>
+std::vector<T> of_rev_list(const std::vector<T>& xs) { return std::vector<T>(xs.rbegin(), xs.rend()); }
+
+// (sorted array, position -> index in a, index in a -> position); both
+// functions leave arguments outside 0 .. n-1 as they are.
+template <class T, class C>
+std::tuple<std::vector<T>, std::function<std::int64_t(std::int64_t)>, std::function<std::int64_t(std::int64_t)>>
+sort_with_permutations(const std::vector<T>& a, const C& cmp) {
+  const std::size_t n = a.size();
+  auto perm = std::make_shared<std::vector<std::int64_t>>(n);
+  std::iota(perm->begin(), perm->end(), 0);
+  std::sort(perm->begin(), perm->end(),
+            [&](std::int64_t i, std::int64_t j) { return cmp(a[detail::index(i)], a[detail::index(j)]) < 0; });
+  auto inv = std::make_shared<std::vector<std::int64_t>>(n);
+  std::vector<T> sorted;
+  sorted.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    (*inv)[detail::index((*perm)[k])] = detail::size_of(k);
+    sorted.push_back(a[detail::index((*perm)[k])]);
+  }
+  auto lookup = [](std::shared_ptr<std::vector<std::int64_t>> table) {
+    return [table](std::int64_t i) {
+      return i >= 0 && i < detail::size_of(table->size()) ? (*table)[detail::index(i)] : i;
+    };
+  };
+  return {std::move(sorted), lookup(perm), lookup(inv)};
+}
+
+template <class T>
+bool mem(const T& x, const std::vector<T>& a) { return std::find(a.begin(), a.end(), x) != a.end(); }
+
+// p(i, a[i]) for every index.
+template <class T, class P>
+bool forall(const std::vector<T>& a, P p) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!p(detail::size_of(i), a[i])) return false;
+  return true;
+}
+template <class T, class P>
+bool exists(const std::vector<T>& a, P p) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (p(detail::size_of(i), a[i])) return true;
+  return false;
+}
+
+template <class P, class T>
+std::vector<T> filter(P p, const std::vector<T>& a) {
+  std::vector<T> r;
+  for (const T& x : a)
+    if (p(x)) r.push_back(x);
+  return r;
+}
+
+// left, f(i, a[i]) separated by sep, right.
+template <class F, class T>
+std::string custom_formati(const F& f, const std::string& left, const std::string& right, const std::string& sep,
+                           const std::vector<T>& a) {
+  std::string s = left;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (i > 0) s += sep;
+    s += f(detail::size_of(i), a[i]);
+  }
+  return s + right;
+}
+template <class F, class T>
+std::string custom_format(const F& f, const std::string& left, const std::string& right, const std::string& sep,
+                          const std::vector<T>& a) {
+  return custom_formati([&f](std::int64_t, const T& x) { return f(x); }, left, right, sep, a);
+}
+template <class F>
+auto format(F f) {
+  return [f = std::move(f)](const auto& a) { return custom_format(f, "[", "]", ", ", a); };
+}
+template <class F>
+auto format_plain(F f) {
+  return [f = std::move(f)](const auto& a) { return custom_format(f, "", "", " ", a); };
+}
+template <class F>
+auto formati(F f) {
+  return [f = std::move(f)](const auto& a) { return custom_formati(f, "[", "]", ", ", a); };
+}
+template <class F>
+auto format_plaini(F f) {
+  return [f = std::move(f)](const auto& a) { return custom_formati(f, "", "", " ", a); };
+}
+
+// The first index from start upward whose element satisfies p; Not_found
+// when none does or start is at or past the end, "index out of bounds" for
+// a negative start.
+template <class P, class T>
+std::int64_t find2(P p, const std::vector<T>& a, std::int64_t start) {
+  for (std::int64_t i = start; i < detail::size_of(a.size()); ++i) {
+    if (i < 0) detail::out_of_bounds();
+    if (p(a[detail::index(i)])) return i;
+  }
+  throw NotFound();
+}
+template <class P, class T>
+std::int64_t find(P p, const std::vector<T>& a) { return find2(p, a, 0); }
+template <class T>
+std::int64_t index_of2(const std::vector<T>& a, const T& x, std::int64_t start) {
+  return find2([&x](const T& y) { return x == y; }, a, start);
+}
+template <class T>
+std::int64_t index_of(const std::vector<T>& a, const T& x) { return index_of2(a, x, 0); }
+
+// The last index from start downward whose element satisfies p; Not_found
+// when none does or start is negative, "index out of bounds" for a start
+// at or past the end.
+template <class P, class T>
+std::int64_t find2_last(P p, const std::vector<T>& a, std::int64_t start) {
+  for (std::int64_t i = start; i >= 0; --i) {
+    if (i >= detail::size_of(a.size())) detail::out_of_bounds();
+    if (p(a[detail::index(i)])) return i;
+  }
+  throw NotFound();
+}
+template <class P, class T>
+std::int64_t find_last(P p, const std::vector<T>& a) { return find2_last(p, a, detail::size_of(a.size()) - 1); }
+template <class T>
+std::int64_t index_of2_last(const std::vector<T>& a, const T& x, std::int64_t start) {
+  return find2_last([&x](const T& y) { return x == y; }, a, start);
+}
+template <class T>
+std::int64_t index_of_last(const std::vector<T>& a, const T& x) {
+  return index_of2_last(a, x, detail::size_of(a.size()) - 1);
+}
+
+// The index of the first least element; 0 for the empty array.
+template <class C, class T>
+std::int64_t min_elt_idx(const C& cmp, const std::vector<T>& a) {
+  std::size_t m = 0;
+  for (std::size_t i = 1; i < a.size(); ++i)
+    if (cmp(a[i], a[m]) < 0) m = i;
+  return detail::size_of(m);
+}
+template <class C>
+auto max_elt_idx(C cmp) {
+  return [cmp = std::move(cmp)](const auto& a) {
+    return min_elt_idx([&cmp](const auto& x, const auto& y) { return cmp(y, x); }, a);
+  };
+}
+// The empty array fails with "index out of bounds".
+template <class C, class T>
+const T& min_elt(const C& cmp, const std::vector<T>& a) {
+  if (a.empty()) detail::out_of_bounds();
+  return a[detail::index(min_elt_idx(cmp, a))];
+}
+template <class C>
+auto max_elt(C cmp) {
+  return [cmp = std::move(cmp)](const auto& a) -> decltype(auto) {
+    if (a.empty()) detail::out_of_bounds();
+    return a[detail::index(max_elt_idx(cmp)(a))];
+  };
+}
+
+// A uniformly random order, drawing from the process-wide generator with
+// the bounds n, n-1, ..., 1.
+template <class T>
+std::vector<T> shuffle(const std::vector<T>& a) {
+  const std::size_t n = a.size();
+  std::vector<std::size_t> pool(n);
+  std::iota(pool.begin(), pool.end(), 0);
+  std::vector<T> r;
+  r.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto j = static_cast<std::size_t>(Dsmaths::RandomUtils::draw(detail::size_of(n - i)));
+    r.push_back(a[pool[j]]);
+    pool[j] = pool[n - i - 1];
+  }
+  return r;
+}
+
+}  // namespace ArrayUtils
+
+namespace IntArrayUtils {
+
+std::string custom_format(const std::string& left, const std::string& right, const std::string& sep,
+                          const std::vector<std::int64_t>& a);
+std::string format(const std::vector<std::int64_t>& a);        // [1, 2, 3]
+std::string format_plain(const std::vector<std::int64_t>& a);  // 1 2 3
+
+}  // namespace IntArrayUtils
+
+// A capacity policy: (length about to be, current capacity) -> capacity.
+using CapacityUpdater = std::function<std::int64_t(std::int64_t, std::int64_t)>;
+
+namespace detail {
+std::int64_t default_capacity(std::int64_t n, std::int64_t c);
+// The cell holding a policy; arrays made by map share it.
+struct UpdaterCell {
+  CapacityUpdater f;
+  bool is_default;
+  std::int64_t ask(std::int64_t n, std::int64_t c) const { return is_default ? default_capacity(n, c) : f(n, c); }
+};
+std::shared_ptr<UpdaterCell> default_updater_cell();
+[[noreturn]] void dyn_error(const char* text);  // Invalid_argument text
+}  // namespace detail
+
+// A growable array over a backing store whose size follows the policy.
+// Arrays are changed in place and never copied implicitly (copy() makes a
+// separate one).
+template <class T>
+class DynArray {
+ public:
+  DynArray(DynArray&&) noexcept = default;
+  DynArray& operator=(DynArray&&) noexcept = default;
+  DynArray(const DynArray&) = delete;
+  DynArray& operator=(const DynArray&) = delete;
+
+  // c when n <= c <= 3n, else 2n.
+  static std::int64_t default_capacity_updater(std::int64_t n, std::int64_t c) { return detail::default_capacity(n, c); }
+  CapacityUpdater get_capacity_updater() const {
+    return updater_->is_default ? CapacityUpdater(&detail::default_capacity) : updater_->f;
+  }
+  // Takes effect at the next operation that consults the policy.
+  void set_capacity_updater(CapacityUpdater f) {
+    using Plain = std::int64_t (*)(std::int64_t, std::int64_t);
+    bool is_default = false;
+    if (f.target_type() == typeid(Plain)) {
+      const Plain plain = *f.template target<Plain>();
+      is_default = plain == &detail::default_capacity || plain == &DynArray::default_capacity_updater;
+    }
+    updater_->is_default = is_default;
+    updater_->f = std::move(f);
+  }
+
+  static DynArray create(T filler) { return DynArray(std::move(filler), detail::default_updater_cell()); }
+  // f(0), ..., f(n-1) in this order, capacity n; a negative n fails with
+  // Invalid_argument "Array.init".
+  template <class F>
+  static DynArray init(T filler, std::int64_t n, F f) {
+    if (n < 0) detail::dyn_error("Array.init");
+    DynArray a = create(std::move(filler));
+    a.store_.reserve(detail::index(n));
+    for (std::int64_t i = 0; i < n; ++i) a.store_.push_back(f(i));
+    a.length_ = n;
+    return a;
+  }
+  // Its own length, its own policy cell with the same policy, a copy of the
+  // whole store.
+  DynArray copy() const {
+    DynArray a(filler_, std::make_shared<detail::UpdaterCell>(*updater_));
+    a.store_ = store_;
+    a.length_ = length_;
+    return a;
+  }
+
+  void clear() {
+    store_ = std::vector<T>();
+    length_ = 0;
+  }
+  std::int64_t length() const { return length_; }
+  std::int64_t capacity() const { return detail::size_of(store_.size()); }
+
+  const T& get(std::int64_t i) const {
+    if (i < 0 || i >= length_) detail::dyn_error("DynArray.get: index out of bounds");
+    return store_[detail::index(i)];
+  }
+  void set(std::int64_t i, T x) {
+    if (i < 0 || i >= length_) detail::dyn_error("DynArray.set: index out of bounds");
+    store_[detail::index(i)] = std::move(x);
+  }
+
+  void insert(std::int64_t i, T x) {
+    if (i < 0 || i > length_) detail::dyn_error("DynArray.insert: index out of bounds");
+    update_capacity(length_ + 1);
+    if (length_ >= capacity()) detail::out_of_bounds();
+    for (std::int64_t j = length_ - 1; j >= i; --j) store_[detail::index(j + 1)] = std::move(store_[detail::index(j)]);
+    store_[detail::index(i)] = std::move(x);
+    ++length_;
+  }
+  void add(T x) {
+    if (length_ < capacity() && updater_->is_default && 3 * (length_ + 1) >= capacity()) {
+      store_[detail::index(length_++)] = std::move(x);
+      return;
+    }
+    insert(length_, std::move(x));
+  }
+
+  // The elements of a at the end of b; a is unchanged, and appending an
+  // array to itself doubles it.
+  static void append(const DynArray& a, DynArray& b) {
+    const std::int64_t la = a.length_, lb = b.length_;
+    b.update_capacity(la + lb);
+    if (la + lb > b.capacity()) detail::out_of_bounds();
+    const std::vector<T>& src = &a == &b ? b.store_ : a.store_;
+    for (std::int64_t i = 0; i < la; ++i) b.store_[detail::index(lb + i)] = src[detail::index(i)];
+    b.length_ = la + lb;
+  }
+
+  // Elements length .. n-1 become x when n is above the length.
+  void fill(std::int64_t n, const T& x) {
+    const std::int64_t m = std::max(length_, n);
+    update_capacity(m);
+    if (m > capacity()) detail::out_of_bounds();
+    for (std::int64_t i = length_; i < m; ++i) store_[detail::index(i)] = x;
+    length_ = m;
+  }
+
+  void delete_(std::int64_t i) {
+    if (i < 0 || i >= length_) detail::dyn_error("DynArray.delete: index out of bounds");
+    const std::int64_t n = length_ - 1;
+    const std::int64_t want = updater_->ask(n, capacity());
+    if (want == capacity()) {
+      for (std::int64_t j = i + 1; j < length_; ++j) store_[detail::index(j - 1)] = std::move(store_[detail::index(j)]);
+    } else {
+      // The new store receives the remaining elements; a refused store
+      // leaves the array as it was.
+      std::vector<T> fresh = new_store(want, n);
+      for (std::int64_t j = 0; j < n; ++j) fresh[detail::index(j)] = store_[detail::index(j < i ? j : j + 1)];
+      store_ = std::move(fresh);
+    }
+    length_ = n;
+  }
+  // Under the default policy an empty array refuses with "Array.make".
+  void delete_last() {
+    update_capacity(length_ - 1);
+    if (length_ == 0) detail::out_of_bounds();
+    --length_;
+  }
+  T pop() {
+    T x = get(length_ - 1);
+    delete_(length_ - 1);
+    return x;
+  }
+  // Moves the last element into place i.
+  void delete_disregarding_ordering(std::int64_t i) {
+    T last = get(length_ - 1);
+    set(i, std::move(last));
+    delete_(length_ - 1);
+  }
+  // Removes and returns an element drawn with the process-wide generator.
+  T take_random() {
+    const std::int64_t i = Dsmaths::RandomUtils::draw(length_);
+    T x = get(i);
+    delete_disregarding_ordering(i);
+    return x;
+  }
+
+  // The traversals take the length once and read the current store at
+  // every step.
+  template <class F>
+  void iter(F f) const {
+    const std::int64_t n = length_;
+    for (std::int64_t i = 0; i < n; ++i) f(cell(i));
+  }
+  template <class F>
+  void iteri(F f) const {
+    const std::int64_t n = length_;
+    for (std::int64_t i = 0; i < n; ++i) f(i, cell(i));
+  }
+  template <class F>
+  void map_inplace(F f) {
+    const std::int64_t n = length_;
+    for (std::int64_t i = 0; i < n; ++i) {
+      T y = f(cell(i));
+      store_[detail::index(i)] = std::move(y);
+    }
+  }
+  // acc := f(acc, x) in index order.
+  template <class F, class A>
+  A fold_left(F f, A acc) const {
+    const std::int64_t n = length_;
+    for (std::int64_t i = 0; i < n; ++i) acc = f(std::move(acc), cell(i));
+    return acc;
+  }
+  std::vector<T> to_array() const {
+    std::vector<T> r;
+    r.reserve(detail::index(length_));
+    iter([&r](const T& x) { r.push_back(x); });
+    return r;
+  }
+  std::vector<T> to_list() const { return to_array(); }
+
+  // A new array with the new filler and the same policy cell: a policy set
+  // on either later changes both. Its capacity is its length.
+  template <class U, class F>
+  DynArray<U> map(U filler, F f) const {
+    DynArray<U> r(std::move(filler), updater_);
+    r.store_.reserve(detail::index(length_));
+    const std::int64_t n = length_;
+    for (std::int64_t i = 0; i < n; ++i) r.store_.push_back(f(cell(i)));
+    r.length_ = n;
+    return r;
+  }
+
+  // Valid while the array lives; reads with get and stops at false.
+  Iterator<T> to_iterator() const {
+    return [this](const std::function<bool(const T&)>& g) {
+      const std::int64_t n = length_;
+      for (std::int64_t i = 0; i < n && g(get(i)); ++i) {
+      }
+    };
+  }
+  Iterator<std::pair<std::int64_t, T>> to_iteratori() const {
+    return [this](const std::function<bool(const std::pair<std::int64_t, T>&)>& g) {
+      const std::int64_t n = length_;
+      for (std::int64_t i = 0; i < n && g({i, get(i)}); ++i) {
+      }
+    };
+  }
+  // Runs the iterator once, adding what it yields at the end.
+  void append_iterator(const Iterator<T>& it) {
+    it([this](const T& x) {
+      add(x);
+      return true;
+    });
+  }
+
+ private:
+  template <class U>
+  friend class DynArray;
+
+  DynArray(T filler, std::shared_ptr<detail::UpdaterCell> updater)
+      : filler_(std::move(filler)), updater_(std::move(updater)) {}
+
+  const T& cell(std::int64_t i) const {
+    if (i >= capacity()) detail::out_of_bounds();
+    return store_[detail::index(i)];
+  }
+
+  // A store of want cells of the filler, checked to take the first keep
+  // elements.
+  std::vector<T> new_store(std::int64_t want, std::int64_t keep) const {
+    if (want < 0) detail::dyn_error("Array.make");
+    if (keep > want) detail::out_of_bounds();
+    return std::vector<T>(detail::index(want), filler_);
+  }
+
+  void update_capacity(std::int64_t n) {
+    const std::int64_t cap = capacity();
+    const std::int64_t want = updater_->ask(n, cap);
+    if (want == cap) return;
+    const std::int64_t keep = std::max<std::int64_t>(0, std::min(n, cap));
+    std::vector<T> fresh = new_store(want, keep);
+    std::copy_n(std::make_move_iterator(store_.begin()), keep, fresh.begin());
+    store_ = std::move(fresh);
+  }
+
+  std::int64_t length_ = 0;
+  T filler_;
+  std::shared_ptr<detail::UpdaterCell> updater_;
+  std::vector<T> store_;
+};
+
+}  // namespace zerl::Dsarray
