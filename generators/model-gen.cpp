@@ -1,15 +1,20 @@
-// zerl-model-gen. Its job is not built yet: the program starts up and says so.
+// zerl-model-gen: one random model, a named system, or a game model built
+// from a parity game.
 #include "CoAlgFormula.hpp"
+#include "GenCommon.hpp"
+#include "Model.hpp"
 #include "ZerlUtils.hpp"
-#include "runtime/error.hpp"
+#include "model-gen/ModelGen.hpp"
+#include "model-gen/Model_gen.hpp"
 #include "runtime/job.hpp"
-#include "runtime/writer.hpp"
 
-int main() {
-  return zerl::run_job([] {
+int main(int argc, char** argv) {
+  return zerl::run_job([&] {
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
-    zerl::err().put("zerl-model-gen: not built yet\n");
-    zerl::exit_program(2);
+    zerl::Model_init();
+    zerl::GenCommon_init();
+    zerl::Model_gen_init();
+    zerl::ModelGen::run(argc, argv);
   });
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Shows the programs at work on the build directory given as $1: random and
 # series formulas, formulas converted to every syntax that can express them,
-# and one game model converted to every model type.
+# one game model converted to every model type, and generated models.
 set -uo pipefail
 build=${1:-build}
 fgen="$build/generators/zerl-formula-gen"
 fcvt="$build/converters/zerl-formula-cvt"
 mcvt="$build/converters/zerl-model-cvt"
+mgen="$build/generators/zerl-model-gen"
 
 run() {  # shown name, program, arguments
   local name=$1 program=$2
@@ -42,3 +43,7 @@ for out in CGF EF MCMAS; do
   echo "$model" | "$mcvt" -i CGF -o "$out"
   echo
 done
+
+run zerl-model-gen "$mgen" -frame PML -states 3
+run zerl-model-gen "$mgen" -frame CL -game -agents 2 -actions 2 -states 2
+run zerl-model-gen "$mgen" -series Castles -agents 2 -states 1
