@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "data/dsmaths.hpp"
+
 namespace zerl::Paritygame {
 
 namespace detail {
@@ -13,6 +15,17 @@ using detail::cell;
 std::string nd_to_string(node n) { return std::to_string(n); }
 
 std::string plr_to_string(player p) { return std::to_string(p); }
+
+player plr_random() { return static_cast<player>(Dsmaths::RandomUtils::draw(2)); }
+
+node ns_some(const nodeset& s) {
+  std::int64_t r = Dsmaths::RandomUtils::draw(s.cardinal());
+  node found = nd_none;
+  s.iter([&](node v) {
+    if (r-- == 0) found = v;
+  });
+  return found;
+}
 
 // ------------------------------------------------------------- the game
 

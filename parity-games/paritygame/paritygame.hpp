@@ -88,6 +88,19 @@ node ns_find(P&& p, const nodeset& s) {
   if (!any) throw NotFound();
   return found;
 }
+// A member drawn uniformly from the process-wide generator;
+// Invalid_argument "Random.int" when empty.
+node ns_some(const nodeset& s);
+// A member greatest by less, starting from ns_some.
+template <class L>
+node ns_max(const nodeset& s, L&& less) {
+  node c = ns_some(s);
+  s.iter([&](node m) {
+    if (less(c, m)) c = m;
+  });
+  return c;
+}
+
 // -------------------------------------------------- players and priorities
 
 using player = int;
@@ -95,6 +108,8 @@ using priority = std::int64_t;
 inline constexpr player plr_even = 0;
 inline constexpr player plr_odd = 1;
 inline constexpr player plr_none = -1;
+// 0 or 1 with equal chance, from the process-wide generator.
+player plr_random();
 inline player plr_opponent(player p) { return 1 - p; }
 // The remainder of p by 2, truncated towards zero.
 inline player plr_benefits(priority p) { return static_cast<player>(p % 2); }

@@ -1,6 +1,8 @@
 // The game structure, node sets, players, solutions and strategies.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "paritygame/paritygame.hpp"
 #include "support.hpp"
 
@@ -140,6 +142,20 @@ TEST(NodeSets, OrderAndQueries) {
   EXPECT_EQ(elems(ns_filter([](node v) { return v != 2; }, s)), (std::vector<node>{1, 3}));
   EXPECT_EQ(elems(ns_union(s, ns_make({0, 9}))), (std::vector<node>{0, 1, 2, 3, 9}));
   EXPECT_LT(ns_compare(ns_make({1, 2}), ns_make({1, 3})), 0);
+}
+
+TEST(NodeSets, RandomChoices) {
+  const nodeset s = ns_make({3, 1, 2});
+  std::set<node> drawn;
+  for (int k = 0; k < 200; ++k) {
+    EXPECT_EQ(ns_max(s, [](node a, node b) { return a < b; }), 3);
+    drawn.insert(ns_some(s));
+    const player p = plr_random();
+    EXPECT_TRUE(p == plr_even || p == plr_odd);
+  }
+  EXPECT_EQ(drawn, (std::set<node>{1, 2, 3}));
+  EXPECT_EQ(error_of([] { ns_some(ns_empty); }), "Invalid_argument(\"Random.int\")");
+  EXPECT_EQ(error_of([] { ns_max(ns_empty, [](node, node) { return false; }); }), "Invalid_argument(\"Random.int\")");
 }
 
 TEST(Players, ParityOfPriorities) {

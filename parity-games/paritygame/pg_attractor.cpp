@@ -1,0 +1,86 @@
+#include "paritygame/pg_attractor.hpp"
+
+#include <deque>
+
+namespace zerl::Paritygame {
+
+nodeset attr_closure_inplace_(const paritygame& g, strategy& strat, player pl, const nodeset& region,
+                              bool include, const std::function<bool(node)>& filter, bool overwrite) {
+  nodeset attr = ns_empty;
+  std::deque<node> queue;
+  auto schedule = [&](node v) {
+    ns_iter(
+        [&](node u) {
+          if (filter(u)) queue.push_back(u);
+        },
+        pg_get_predecessors(g, v));
+  };
+  auto attracted = [&](node w) { return ns_mem(w, attr) || (!include && ns_mem(w, region)); };
+  ns_iter(
+      [&](node v) {
+        if (include) attr = ns_add(v, attr);
+        schedule(v);
+      },
+      region);
+  while (!queue.empty()) {
+    const node v = queue.front();
+    queue.pop_front();
+    if (ns_mem(v, attr)) continue;
+    const game_node& r = pg_get_node(g, v);
+    if (r.owner == pl) {
+      node move = nd_none;
+      ns_iter(
+          [&](node w) {
+            if (filter(w) && move == nd_none && attracted(w)) move = w;
+          },
+          r.successors);
+      if (move == nd_none) continue;
+      attr = ns_add(v, attr);
+      if (overwrite || str_get(strat, v) < 0) str_set(strat, v, move);
+      schedule(v);
+    } else if (ns_for_all(attracted, r.successors)) {
+      attr = ns_add(v, attr);
+      schedule(v);
+    }
+  }
+  return attr;
+}
+
+nodeset attr_closure_inplace(const paritygame& g, strategy& strat, player pl, const nodeset& region) {
+  return attr_closure_inplace_(g, strat, pl, region, true, [](node) { return true; }, true);
+}
+
+std::pair<nodeset, nodeset> attractor_closure_inplace_sol_strat(const paritygame& g, solution& sol,
+                                                                strategy& strat, const nodeset& win0,
+                                                                const nodeset& win1) {
+  nodeset a0 = attr_closure_inplace_(g, strat, plr_even, win0, true,
+                                     [&](node v) { return !ns_mem(v, win1); }, true);
+  nodeset a1 = attr_closure_inplace_(g, strat, plr_odd, win1, true,
+                                     [&](node v) { return !ns_mem(v, win0); }, true);
+  ns_iter([&](node v) { sol_set(sol, v, plr_even); }, a0);
+  ns_iter([&](node v) { sol_set(sol, v, plr_odd); }, a1);
+  return {a0, a1};
+}
+
+NodeSet diamond(const paritygame& g, const NodeSet& s) {
+  NodeSet d;
+  for (node v : s) {
+    ns_iter(
+        [&](node u) {
+          if (pg_isDefined(g, u)) d.insert(u);
+        },
+        pg_get_predecessors(g, v));
+  }
+  return d;
+}
+
+NodeSet box(const paritygame& g, const NodeSet& s) {
+  NodeSet b;
+  for (node v : diamond(g, s)) {
+    if (pg_isDefined(g, v) && ns_for_all([&](node w) { return s.count(w) > 0; }, pg_get_successors(g, v)))
+      b.insert(v);
+  }
+  return b;
+}
+
+}  // namespace zerl::Paritygame
