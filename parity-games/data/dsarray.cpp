@@ -7,8 +7,6 @@ namespace detail {
 void out_of_bounds() { throw InvalidArgument("index out of bounds"); }
 void dyn_error(const char* text) { throw InvalidArgument(text); }
 
-std::int64_t default_capacity(std::int64_t n, std::int64_t c) { return n <= c && c <= 3 * n ? c : 2 * n; }
-
 std::shared_ptr<UpdaterCell> default_updater_cell() {
   return std::make_shared<UpdaterCell>(UpdaterCell{CapacityUpdater(&default_capacity), true});
 }

@@ -217,7 +217,7 @@ std::string format_plain(const std::vector<std::int64_t>& a);  // 1 2 3
 using CapacityUpdater = std::function<std::int64_t(std::int64_t, std::int64_t)>;
 
 namespace detail {
-std::int64_t default_capacity(std::int64_t n, std::int64_t c);
+inline std::int64_t default_capacity(std::int64_t n, std::int64_t c) { return n <= c && c <= 3 * n ? c : 2 * n; }
 // The cell holding a policy; arrays made by map share it.
 struct UpdaterCell {
   CapacityUpdater f;
@@ -228,9 +228,10 @@ std::shared_ptr<UpdaterCell> default_updater_cell();
 [[noreturn]] void dyn_error(const char* text);  // Invalid_argument text
 }  // namespace detail
 
-// A growable array over a backing store whose size follows the policy.
-// Arrays are changed in place and never copied implicitly (copy() makes a
-// separate one).
+// A growable array over a backing store whose size (the capacity) follows
+// the policy. Arrays are changed in place and never copied implicitly
+// (copy() makes a separate one). Cells past the length are never read, so
+// the store holds only the elements and is not filled with the filler.
 template <class T>
 class DynArray {
  public:
@@ -263,107 +264,113 @@ class DynArray {
   static DynArray init(T filler, std::int64_t n, F f) {
     if (n < 0) detail::dyn_error("Array.init");
     DynArray a = create(std::move(filler));
-    a.store_.reserve(detail::index(n));
+    a.reserve(n);
     for (std::int64_t i = 0; i < n; ++i) a.store_.push_back(f(i));
-    a.length_ = n;
     return a;
   }
-  // Its own length, its own policy cell with the same policy, a copy of the
-  // whole store.
+  // Its own length, its own policy cell with the same policy, its own store
+  // of the same capacity.
   DynArray copy() const {
     DynArray a(filler_, std::make_shared<detail::UpdaterCell>(*updater_));
-    a.store_ = store_;
-    a.length_ = length_;
+    a.reserve(cap_);
+    a.store_.insert(a.store_.end(), store_.begin(), store_.end());
     return a;
   }
 
+  // Length 0 and capacity 0; the policy is not consulted.
   void clear() {
     store_ = std::vector<T>();
-    length_ = 0;
+    cap_ = 0;
   }
-  std::int64_t length() const { return length_; }
-  std::int64_t capacity() const { return detail::size_of(store_.size()); }
+  std::int64_t length() const { return detail::size_of(store_.size()); }
+  std::int64_t capacity() const { return cap_; }
 
   const T& get(std::int64_t i) const {
-    if (i < 0 || i >= length_) detail::dyn_error("DynArray.get: index out of bounds");
+    if (i < 0 || i >= length()) detail::dyn_error("DynArray.get: index out of bounds");
     return store_[detail::index(i)];
   }
   void set(std::int64_t i, T x) {
-    if (i < 0 || i >= length_) detail::dyn_error("DynArray.set: index out of bounds");
+    if (i < 0 || i >= length()) detail::dyn_error("DynArray.set: index out of bounds");
     store_[detail::index(i)] = std::move(x);
   }
 
   void insert(std::int64_t i, T x) {
-    if (i < 0 || i > length_) detail::dyn_error("DynArray.insert: index out of bounds");
-    update_capacity(length_ + 1);
-    if (length_ >= capacity()) detail::out_of_bounds();
-    for (std::int64_t j = length_ - 1; j >= i; --j) store_[detail::index(j + 1)] = std::move(store_[detail::index(j)]);
-    store_[detail::index(i)] = std::move(x);
-    ++length_;
+    if (i < 0 || i > length()) detail::dyn_error("DynArray.insert: index out of bounds");
+    update_capacity(length() + 1);
+    if (length() >= cap_) detail::out_of_bounds();
+    store_.insert(store_.begin() + i, std::move(x));
   }
   void add(T x) {
-    if (length_ < capacity() && updater_->is_default && 3 * (length_ + 1) >= capacity()) {
-      store_[detail::index(length_++)] = std::move(x);
+    const std::int64_t n = length();
+    if (n < cap_ && updater_->is_default && 3 * (n + 1) >= cap_) {
+      store_.push_back(std::move(x));
       return;
     }
-    insert(length_, std::move(x));
+    insert(n, std::move(x));
   }
 
   // The elements of a at the end of b; a is unchanged, and appending an
   // array to itself doubles it.
   static void append(const DynArray& a, DynArray& b) {
-    const std::int64_t la = a.length_, lb = b.length_;
+    const std::int64_t la = a.length(), lb = b.length();
     b.update_capacity(la + lb);
-    if (la + lb > b.capacity()) detail::out_of_bounds();
-    const std::vector<T>& src = &a == &b ? b.store_ : a.store_;
-    for (std::int64_t i = 0; i < la; ++i) b.store_[detail::index(lb + i)] = src[detail::index(i)];
-    b.length_ = la + lb;
+    if (la + lb > b.cap_) detail::out_of_bounds();
+    for (std::int64_t i = 0; i < la; ++i) b.store_.push_back(a.store_[detail::index(i)]);
   }
 
   // Elements length .. n-1 become x when n is above the length.
   void fill(std::int64_t n, const T& x) {
-    const std::int64_t m = std::max(length_, n);
+    const std::int64_t m = std::max(length(), n);
     update_capacity(m);
-    if (m > capacity()) detail::out_of_bounds();
-    for (std::int64_t i = length_; i < m; ++i) store_[detail::index(i)] = x;
-    length_ = m;
+    if (m > cap_) detail::out_of_bounds();
+    store_.resize(detail::index(m), x);
   }
 
   void delete_(std::int64_t i) {
-    if (i < 0 || i >= length_) detail::dyn_error("DynArray.delete: index out of bounds");
-    const std::int64_t n = length_ - 1;
-    const std::int64_t want = updater_->ask(n, capacity());
-    if (want == capacity()) {
-      for (std::int64_t j = i + 1; j < length_; ++j) store_[detail::index(j - 1)] = std::move(store_[detail::index(j)]);
-    } else {
-      // The new store receives the remaining elements; a refused store
-      // leaves the array as it was.
-      std::vector<T> fresh = new_store(want, n);
-      for (std::int64_t j = 0; j < n; ++j) fresh[detail::index(j)] = store_[detail::index(j < i ? j : j + 1)];
-      store_ = std::move(fresh);
+    if (i < 0 || i >= length()) detail::dyn_error("DynArray.delete: index out of bounds");
+    const std::int64_t n = length() - 1;
+    const std::int64_t want = updater_->ask(n, cap_);
+    if (want == cap_) {
+      store_.erase(store_.begin() + i);
+      return;
     }
-    length_ = n;
+    // The new store receives the remaining elements; a refused store
+    // leaves the array as it was.
+    check_store(want, n);
+    std::vector<T> fresh;
+    fresh.reserve(detail::index(want));
+    for (std::int64_t j = 0; j < n; ++j) fresh.push_back(std::move(store_[detail::index(j < i ? j : j + 1)]));
+    install(std::move(fresh), want);
   }
   // Under the default policy an empty array refuses with "Array.make".
   void delete_last() {
-    update_capacity(length_ - 1);
-    if (length_ == 0) detail::out_of_bounds();
-    --length_;
+    const std::int64_t n = length() - 1;
+    const std::int64_t want = updater_->ask(n, cap_);
+    if (want != cap_) check_store(want, std::max<std::int64_t>(0, std::min(n, cap_)));
+    if (n < 0) detail::out_of_bounds();
+    if (want != cap_) {
+      std::vector<T> fresh;
+      fresh.reserve(detail::index(want));
+      fresh.insert(fresh.end(), std::make_move_iterator(store_.begin()), std::make_move_iterator(store_.end() - 1));
+      install(std::move(fresh), want);
+    } else {
+      store_.pop_back();
+    }
   }
   T pop() {
-    T x = get(length_ - 1);
-    delete_(length_ - 1);
+    T x = get(length() - 1);
+    delete_(length() - 1);
     return x;
   }
   // Moves the last element into place i.
   void delete_disregarding_ordering(std::int64_t i) {
-    T last = get(length_ - 1);
+    T last = get(length() - 1);
     set(i, std::move(last));
-    delete_(length_ - 1);
+    delete_(length() - 1);
   }
   // Removes and returns an element drawn with the process-wide generator.
   T take_random() {
-    const std::int64_t i = Dsmaths::RandomUtils::draw(length_);
+    const std::int64_t i = Dsmaths::RandomUtils::draw(length());
     T x = get(i);
     delete_disregarding_ordering(i);
     return x;
@@ -373,17 +380,17 @@ class DynArray {
   // every step.
   template <class F>
   void iter(F f) const {
-    const std::int64_t n = length_;
+    const std::int64_t n = length();
     for (std::int64_t i = 0; i < n; ++i) f(cell(i));
   }
   template <class F>
   void iteri(F f) const {
-    const std::int64_t n = length_;
+    const std::int64_t n = length();
     for (std::int64_t i = 0; i < n; ++i) f(i, cell(i));
   }
   template <class F>
   void map_inplace(F f) {
-    const std::int64_t n = length_;
+    const std::int64_t n = length();
     for (std::int64_t i = 0; i < n; ++i) {
       T y = f(cell(i));
       store_[detail::index(i)] = std::move(y);
@@ -392,13 +399,13 @@ class DynArray {
   // acc := f(acc, x) in index order.
   template <class F, class A>
   A fold_left(F f, A acc) const {
-    const std::int64_t n = length_;
+    const std::int64_t n = length();
     for (std::int64_t i = 0; i < n; ++i) acc = f(std::move(acc), cell(i));
     return acc;
   }
   std::vector<T> to_array() const {
     std::vector<T> r;
-    r.reserve(detail::index(length_));
+    r.reserve(store_.size());
     iter([&r](const T& x) { r.push_back(x); });
     return r;
   }
@@ -409,24 +416,23 @@ class DynArray {
   template <class U, class F>
   DynArray<U> map(U filler, F f) const {
     DynArray<U> r(std::move(filler), updater_);
-    r.store_.reserve(detail::index(length_));
-    const std::int64_t n = length_;
+    const std::int64_t n = length();
+    r.reserve(n);
     for (std::int64_t i = 0; i < n; ++i) r.store_.push_back(f(cell(i)));
-    r.length_ = n;
     return r;
   }
 
   // Valid while the array lives; reads with get and stops at false.
   Iterator<T> to_iterator() const {
     return [this](const std::function<bool(const T&)>& g) {
-      const std::int64_t n = length_;
+      const std::int64_t n = length();
       for (std::int64_t i = 0; i < n && g(get(i)); ++i) {
       }
     };
   }
   Iterator<std::pair<std::int64_t, T>> to_iteratori() const {
     return [this](const std::function<bool(const std::pair<std::int64_t, T>&)>& g) {
-      const std::int64_t n = length_;
+      const std::int64_t n = length();
       for (std::int64_t i = 0; i < n && g({i, get(i)}); ++i) {
       }
     };
@@ -447,29 +453,37 @@ class DynArray {
       : filler_(std::move(filler)), updater_(std::move(updater)) {}
 
   const T& cell(std::int64_t i) const {
-    if (i >= capacity()) detail::out_of_bounds();
+    if (i >= length()) detail::out_of_bounds();
     return store_[detail::index(i)];
   }
 
-  // A store of want cells of the filler, checked to take the first keep
-  // elements.
-  std::vector<T> new_store(std::int64_t want, std::int64_t keep) const {
+  void reserve(std::int64_t want) {
+    store_.reserve(detail::index(want));
+    cap_ = want;
+  }
+  void install(std::vector<T> fresh, std::int64_t want) {
+    store_ = std::move(fresh);
+    cap_ = want;
+  }
+  // A store of want cells can be made and take the first keep elements.
+  static void check_store(std::int64_t want, std::int64_t keep) {
     if (want < 0) detail::dyn_error("Array.make");
     if (keep > want) detail::out_of_bounds();
-    return std::vector<T>(detail::index(want), filler_);
   }
 
+  // Asks the policy for a length n about to be; a new store takes the
+  // elements (the first min(n, capacity) cells must fit).
   void update_capacity(std::int64_t n) {
-    const std::int64_t cap = capacity();
-    const std::int64_t want = updater_->ask(n, cap);
-    if (want == cap) return;
-    const std::int64_t keep = std::max<std::int64_t>(0, std::min(n, cap));
-    std::vector<T> fresh = new_store(want, keep);
-    std::copy_n(std::make_move_iterator(store_.begin()), keep, fresh.begin());
-    store_ = std::move(fresh);
+    const std::int64_t want = updater_->ask(n, cap_);
+    if (want == cap_) return;
+    check_store(want, std::max<std::int64_t>(0, std::min(n, cap_)));
+    std::vector<T> fresh;
+    fresh.reserve(detail::index(want));
+    fresh.insert(fresh.end(), std::make_move_iterator(store_.begin()), std::make_move_iterator(store_.end()));
+    install(std::move(fresh), want);
   }
 
-  std::int64_t length_ = 0;
+  std::int64_t cap_ = 0;
   T filler_;
   std::shared_ptr<detail::UpdaterCell> updater_;
   std::vector<T> store_;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "data/dsbasedata.hpp"
 #include "data/dslist.hpp"
 #include "runtime/error.hpp"
+#include "runtime/node.hpp"
 
 namespace zerl::Dsset {
 
@@ -24,27 +27,53 @@ namespace AvlTree {
 
 namespace detail {
 
-// One node, shared by every tree that contains it. The count is intrusive
-// and not atomic: trees belong to one thread.
+// Values too large for a pooled node are kept in a shared box.
+template <class T>
+inline constexpr bool kBoxed = sizeof(T) + 24 > node_pool::kMaxBytes;
+template <class T>
+using Stored = std::conditional_t<kBoxed<T>, std::shared_ptr<const T>, T>;
+
+// One node, shared by every tree that contains it, from the runtime's node
+// pools. The count is intrusive and not atomic: trees belong to one thread.
 template <class T>
 struct Node {
-  struct Live {
-    std::uint32_t refs;
-    std::int32_t height;
-  };
-  // A node being freed links to the next one to free through its head, so
-  // freeing needs neither recursion nor a stack.
-  union Head {
-    Live live;
-    Node* next;
-  };
+  Node(const T& v, std::int32_t h) : height(h), stored(store(v)) {}
+  const T& value() const {
+    if constexpr (kBoxed<T>) {
+      return *stored;
+    } else {
+      return stored;
+    }
+  }
 
-  Node(const T& v, Node* l, Node* r, std::int32_t h) : left(l), right(r), value(v) { head.live = Live{1, h}; }
+  std::uint32_t refs = 1;
+  std::int32_t height;
+  Node* left = nullptr;
+  Node* right = nullptr;
+  Stored<T> stored;
 
-  Head head;
-  Node* left;
-  Node* right;
-  T value;
+ private:
+  static Stored<T> store(const T& v) {
+    if constexpr (kBoxed<T>) {
+      return std::make_shared<const T>(v);
+    } else {
+      return v;
+    }
+  }
+};
+
+template <class T>
+struct Kind {
+  using Node = detail::Node<T>;
+  static void free(Node* n) noexcept { free_nodes<Kind>(n); }
+  static void take_children(Node* n, Node*& a, Node*& b) noexcept {
+    a = n->left;
+    b = n->right;
+  }
+  static std::size_t destroy(Node* n) noexcept {
+    n->~Node();
+    return sizeof(Node);
+  }
 };
 
 }  // namespace detail
@@ -56,65 +85,28 @@ class Tree {
   using node_type = detail::Node<T>;
 
   Tree() noexcept = default;
-  Tree(const Tree& o) noexcept : n_(o.n_) { retain(n_); }
-  Tree(Tree&& o) noexcept : n_(o.n_) { o.n_ = nullptr; }
-  Tree& operator=(const Tree& o) noexcept {
-    retain(o.n_);
-    release(n_);
-    n_ = o.n_;
-    return *this;
-  }
-  Tree& operator=(Tree&& o) noexcept {
-    if (this != &o) {
-      release(n_);
-      n_ = o.n_;
-      o.n_ = nullptr;
-    }
-    return *this;
-  }
-  ~Tree() { release(n_); }
 
   // A new handle on a node that some tree holds.
   static Tree share(const node_type* n) noexcept {
-    retain(n);
-    return Tree(const_cast<node_type*>(n));
+    if (n) ++const_cast<node_type*>(n)->refs;
+    return Tree(Ref::adopt(const_cast<node_type*>(n)));
   }
   // A tree of a new node (x, h, l, r); takes over l and r.
   static Tree node(const T& x, std::int32_t h, Tree l, Tree r) {
-    Tree t(new node_type(x, l.n_, r.n_, h));
-    l.n_ = nullptr;
-    r.n_ = nullptr;
-    return t;
+    Ref n = Ref::template make<node_type>(x, h);
+    n.get()->left = l.ref_.take();
+    n.get()->right = r.ref_.take();
+    return Tree(std::move(n));
   }
 
-  const node_type* root() const noexcept { return n_; }
-  bool same(const Tree& o) const noexcept { return n_ == o.n_; }
-  bool is(const node_type* n) const noexcept { return n_ == n; }
+  const node_type* root() const noexcept { return ref_.get(); }
+  bool same(const Tree& o) const noexcept { return root() == o.root(); }
+  bool is(const node_type* n) const noexcept { return root() == n; }
 
  private:
-  explicit Tree(node_type* n) noexcept : n_(n) {}
-  static void retain(const node_type* n) noexcept {
-    if (n) ++const_cast<node_type*>(n)->head.live.refs;
-  }
-  static void release(node_type* n) noexcept {
-    if (n && --n->head.live.refs == 0) destroy(n);
-  }
-  static void destroy(node_type* n) noexcept {
-    n->head.next = nullptr;
-    while (n) {
-      node_type* x = n;
-      n = x->head.next;
-      for (node_type* c : {x->left, x->right}) {
-        if (c && --c->head.live.refs == 0) {
-          c->head.next = n;
-          n = c;
-        }
-      }
-      delete x;
-    }
-  }
-
-  node_type* n_ = nullptr;
+  using Ref = NodeRef<detail::Kind<T>>;
+  explicit Tree(Ref r) noexcept : ref_(std::move(r)) {}
+  Ref ref_;
 };
 
 template <class T>
@@ -124,7 +116,7 @@ template <class T>
 Tree<T> share(const Node<T>* n) { return Tree<T>::share(n); }
 
 template <class T>
-std::int32_t height_of(const Node<T>* n) { return n ? n->head.live.height : 0; }
+std::int32_t height_of(const Node<T>* n) { return n ? n->height : 0; }
 
 template <class T>
 Tree<T> empty() { return Tree<T>(); }
@@ -143,7 +135,7 @@ Tree<T> left(const Tree<T>& t) { return share(node_of(t).left); }
 template <class T>
 Tree<T> right(const Tree<T>& t) { return share(node_of(t).right); }
 template <class T>
-const T& root(const Tree<T>& t) { return node_of(t).value; }
+const T& root(const Tree<T>& t) { return node_of(t).value(); }
 template <class T>
 const T& choose(const Tree<T>& t) { return root(t); }
 
@@ -151,13 +143,13 @@ template <class T>
 const T& min_elt(const Tree<T>& t) {
   const Node<T>* n = &node_of(t);
   while (n->left) n = n->left;
-  return n->value;
+  return n->value();
 }
 template <class T>
 const T& max_elt(const Tree<T>& t) {
   const Node<T>* n = &node_of(t);
   while (n->right) n = n->right;
-  return n->value;
+  return n->value();
 }
 
 template <class T>
@@ -187,21 +179,21 @@ Tree<T> balance(const T& x, Tree<T> l, Tree<T> r) {
     const Node<T>* ln = l.root();
     if (!ln) detail::balance_failed();
     if (height_of(ln->left) >= height_of(ln->right))
-      return create(ln->value, share(ln->left), create(x, share(ln->right), std::move(r)));
+      return create(ln->value(), share(ln->left), create(x, share(ln->right), std::move(r)));
     const Node<T>* lrn = ln->right;
     if (!lrn) detail::balance_failed();
-    return create(lrn->value, create(ln->value, share(ln->left), share(lrn->left)),
+    return create(lrn->value(), create(ln->value(), share(ln->left), share(lrn->left)),
                   create(x, share(lrn->right), std::move(r)));
   }
   if (hr > hl + 2) {
     const Node<T>* rn = r.root();
     if (!rn) detail::balance_failed();
     if (height_of(rn->right) >= height_of(rn->left))
-      return create(rn->value, create(x, std::move(l), share(rn->left)), share(rn->right));
+      return create(rn->value(), create(x, std::move(l), share(rn->left)), share(rn->right));
     const Node<T>* rln = rn->left;
     if (!rln) detail::balance_failed();
-    return create(rln->value, create(x, std::move(l), share(rln->left)),
-                  create(rn->value, share(rln->right), share(rn->right)));
+    return create(rln->value(), create(x, std::move(l), share(rln->left)),
+                  create(rn->value(), share(rln->right), share(rn->right)));
   }
   return create(x, std::move(l), std::move(r));
 }
@@ -210,12 +202,12 @@ namespace detail {
 template <class T>
 Tree<T> add_min(const T& x, const Node<T>* n) {
   if (!n) return singleton(x);
-  return balance(n->value, add_min(x, n->left), share(n->right));
+  return balance(n->value(), add_min(x, n->left), share(n->right));
 }
 template <class T>
 Tree<T> add_max(const T& x, const Node<T>* n) {
   if (!n) return singleton(x);
-  return balance(n->value, share(n->left), add_max(x, n->right));
+  return balance(n->value(), share(n->left), add_max(x, n->right));
 }
 }  // namespace detail
 
@@ -227,24 +219,24 @@ Tree<T> join(const T& x, Tree<T> l, Tree<T> r) {
   if (!ln) return detail::add_min(x, rn);
   if (!rn) return detail::add_max(x, ln);
   const std::int32_t hl = height_of(ln), hr = height_of(rn);
-  if (hl > hr + 2) return balance(ln->value, share(ln->left), join(x, share(ln->right), std::move(r)));
-  if (hr > hl + 2) return balance(rn->value, join(x, std::move(l), share(rn->left)), share(rn->right));
+  if (hl > hr + 2) return balance(ln->value(), share(ln->left), join(x, share(ln->right), std::move(r)));
+  if (hr > hl + 2) return balance(rn->value(), join(x, std::move(l), share(rn->left)), share(rn->right));
   return create(x, std::move(l), std::move(r));
 }
 
 template <class T>
 std::pair<T, Tree<T>> take_min(const Tree<T>& t) {
   const Node<T>& n = node_of(t);
-  if (!n.left) return {n.value, share(n.right)};
+  if (!n.left) return {n.value(), share(n.right)};
   auto [m, l] = take_min(share(n.left));
-  return {std::move(m), join(n.value, std::move(l), share(n.right))};
+  return {std::move(m), join(n.value(), std::move(l), share(n.right))};
 }
 template <class T>
 std::pair<T, Tree<T>> take_max(const Tree<T>& t) {
   const Node<T>& n = node_of(t);
-  if (!n.right) return {n.value, share(n.left)};
+  if (!n.right) return {n.value(), share(n.left)};
   auto [m, r] = take_max(share(n.right));
-  return {std::move(m), join(n.value, share(n.left), std::move(r))};
+  return {std::move(m), join(n.value(), share(n.left), std::move(r))};
 }
 
 // l followed by r, the new middle value taken from the strictly taller
@@ -268,9 +260,9 @@ std::pair<T, Tree<T>> take_min_iter(Tree<T> t) {
   for (;;) {
     const Node<T>* n = t.root();
     const Node<T>* ln = n->left;
-    if (!ln) return {n->value, share(n->right)};
-    Tree<T> r = create(n->value, share(ln->right), share(n->right));
-    t = create(ln->value, share(ln->left), std::move(r));
+    if (!ln) return {n->value(), share(n->right)};
+    Tree<T> r = create(n->value(), share(ln->right), share(n->right));
+    t = create(ln->value(), share(ln->left), std::move(r));
   }
 }
 template <class T>
@@ -279,9 +271,9 @@ std::pair<T, Tree<T>> take_max_iter(Tree<T> t) {
   for (;;) {
     const Node<T>* n = t.root();
     const Node<T>* rn = n->right;
-    if (!rn) return {n->value, share(n->left)};
-    Tree<T> l = create(n->value, share(n->left), share(rn->left));
-    t = create(rn->value, std::move(l), share(rn->right));
+    if (!rn) return {n->value(), share(n->left)};
+    Tree<T> l = create(n->value(), share(n->left), share(rn->left));
+    t = create(rn->value(), std::move(l), share(rn->right));
   }
 }
 template <class T>
@@ -312,7 +304,7 @@ class Cursor {
     const Node<T>* n = stack_.back();
     stack_.pop_back();
     descend(Down ? n->left : n->right);
-    return &n->value;
+    return &n->value();
   }
 
  private:
@@ -380,14 +372,14 @@ template <class T, class F>
 void in_order(const AvlTree::Node<T>* n, F& f) {
   for (; n; n = n->right) {
     in_order(n->left, f);
-    f(n->value);
+    f(n->value());
   }
 }
 // In order until f answers false; answers whether it ran to the end.
 template <class T, class F>
 bool in_order_while(const AvlTree::Node<T>* n, F& f) {
   for (; n; n = n->right) {
-    if (!in_order_while(n->left, f) || !f(n->value)) return false;
+    if (!in_order_while(n->left, f) || !f(n->value())) return false;
   }
   return true;
 }
@@ -432,7 +424,7 @@ class TreeSet {
 
   bool mem(const T& x) const {
     for (const Node* n = tree_.root(); n;) {
-      const int c = cmp_(x, n->value);
+      const int c = cmp_(x, n->value());
       if (c == 0) return true;
       n = c < 0 ? n->left : n->right;
     }
@@ -610,42 +602,42 @@ class TreeSet {
 
   tree_type add_t(const T& x, const Node* n) const {
     if (!n) return AvlTree::singleton(x);
-    const int c = cmp_(x, n->value);
+    const int c = cmp_(x, n->value());
     if (c == 0) return share(n);
     if (c < 0) {
       tree_type l = add_t(x, n->left);
       if (l.is(n->left)) return share(n);
-      return AvlTree::balance(n->value, std::move(l), share(n->right));
+      return AvlTree::balance(n->value(), std::move(l), share(n->right));
     }
     tree_type r = add_t(x, n->right);
     if (r.is(n->right)) return share(n);
-    return AvlTree::balance(n->value, share(n->left), std::move(r));
+    return AvlTree::balance(n->value(), share(n->left), std::move(r));
   }
 
   tree_type remove_t(const T& x, const Node* n) const {
     if (!n) return tree_type();
-    const int c = cmp_(x, n->value);
+    const int c = cmp_(x, n->value());
     if (c == 0) return AvlTree::reroot(share(n->left), share(n->right));
     if (c < 0) {
       tree_type l = remove_t(x, n->left);
       if (l.is(n->left)) return share(n);
-      return AvlTree::balance(n->value, std::move(l), share(n->right));
+      return AvlTree::balance(n->value(), std::move(l), share(n->right));
     }
     tree_type r = remove_t(x, n->right);
     if (r.is(n->right)) return share(n);
-    return AvlTree::balance(n->value, share(n->left), std::move(r));
+    return AvlTree::balance(n->value(), share(n->left), std::move(r));
   }
 
   Split split_t(const T& x, const Node* n) const {
     if (!n) return {tree_type(), false, tree_type()};
-    const int c = cmp_(x, n->value);
+    const int c = cmp_(x, n->value());
     if (c == 0) return {share(n->left), true, share(n->right)};
     if (c < 0) {
       auto [ll, present, lr] = split_t(x, n->left);
-      return {std::move(ll), present, AvlTree::join(n->value, std::move(lr), share(n->right))};
+      return {std::move(ll), present, AvlTree::join(n->value(), std::move(lr), share(n->right))};
     }
     auto [rl, present, rr] = split_t(x, n->right);
-    return {AvlTree::join(n->value, share(n->left), std::move(rl)), present, std::move(rr)};
+    return {AvlTree::join(n->value(), share(n->left), std::move(rl)), present, std::move(rr)};
   }
 
   tree_type union_t(const Node* t1, const Node* t2) const {
@@ -653,46 +645,46 @@ class TreeSet {
     if (!t2) return share(t1);
     const std::int32_t h1 = AvlTree::height_of(t1), h2 = AvlTree::height_of(t2);
     if (h1 >= h2) {
-      if (h2 == 1) return add_t(t2->value, t1);
-      auto [l2, present, r2] = split_t(t1->value, t2);
+      if (h2 == 1) return add_t(t2->value(), t1);
+      auto [l2, present, r2] = split_t(t1->value(), t2);
       tree_type r = union_t(t1->right, r2.root());
       tree_type l = union_t(t1->left, l2.root());
-      return AvlTree::join(t1->value, std::move(l), std::move(r));
+      return AvlTree::join(t1->value(), std::move(l), std::move(r));
     }
-    if (h1 == 1) return add_t(t1->value, t2);
-    auto [l1, present, r1] = split_t(t2->value, t1);
+    if (h1 == 1) return add_t(t1->value(), t2);
+    auto [l1, present, r1] = split_t(t2->value(), t1);
     tree_type r = union_t(r1.root(), t2->right);
     tree_type l = union_t(l1.root(), t2->left);
-    return AvlTree::join(t2->value, std::move(l), std::move(r));
+    return AvlTree::join(t2->value(), std::move(l), std::move(r));
   }
 
   tree_type inter_t(const Node* t1, const Node* t2) const {
     if (!t1 || !t2) return tree_type();
-    auto [l2, present, r2] = split_t(t1->value, t2);
+    auto [l2, present, r2] = split_t(t1->value(), t2);
     tree_type l = inter_t(t1->left, l2.root());
     tree_type r = inter_t(t1->right, r2.root());
-    if (present) return AvlTree::join(t1->value, std::move(l), std::move(r));
+    if (present) return AvlTree::join(t1->value(), std::move(l), std::move(r));
     return AvlTree::reroot(std::move(l), std::move(r));
   }
 
   tree_type diff_t(const Node* t1, const Node* t2) const {
     if (!t1) return tree_type();
     if (!t2) return share(t1);
-    auto [l2, present, r2] = split_t(t1->value, t2);
+    auto [l2, present, r2] = split_t(t1->value(), t2);
     tree_type l = diff_t(t1->left, l2.root());
     tree_type r = diff_t(t1->right, r2.root());
     if (present) return AvlTree::reroot(std::move(l), std::move(r));
-    return AvlTree::join(t1->value, std::move(l), std::move(r));
+    return AvlTree::join(t1->value(), std::move(l), std::move(r));
   }
 
   bool subset_t(const Node* t1, const Node* t2) const {
     if (!t1) return true;
-    return subset3(t1->left, &t1->value, t1->right, t2);
+    return subset3(t1->left, &t1->value(), t1->right, t2);
   }
   // Whether the values of l, *a, r (in this order) all lie in t2.
   bool subset3(const Node* l, const T* a, const Node* r, const Node* t2) const {
     if (!t2) return false;
-    const int c = cmp_(*a, t2->value);
+    const int c = cmp_(*a, t2->value());
     if (c == 0) return subset_t(l, t2->left) && subset_t(r, t2->right);
     if (c < 0) return subset3(l, a, nullptr, t2->left) && subset_t(r, t2);
     return subset3(nullptr, a, r, t2->right) && subset_t(l, t2);
@@ -700,16 +692,16 @@ class TreeSet {
 
   template <class P>
   static bool for_all_t(const Node* n, P& p) {
-    return !n || (p(n->value) && for_all_t(n->left, p) && for_all_t(n->right, p));
+    return !n || (p(n->value()) && for_all_t(n->left, p) && for_all_t(n->right, p));
   }
   template <class P>
   static bool exists_t(const Node* n, P& p) {
-    return n && (p(n->value) || exists_t(n->left, p) || exists_t(n->right, p));
+    return n && (p(n->value()) || exists_t(n->left, p) || exists_t(n->right, p));
   }
   template <class F>
   static void pre_order(const Node* n, F&& f) {
     for (; n; n = n->right) {
-      f(n->value);
+      f(n->value());
       pre_order(n->left, f);
     }
   }
@@ -767,12 +759,12 @@ class TreeMap {
   const V& find(const K& k) const {
     const Node* n = lookup(k);
     if (!n) throw NotFound();
-    return n->value.second;
+    return n->value().second;
   }
   std::optional<V> find_opt(const K& k) const {
     const Node* n = lookup(k);
     if (!n) return std::nullopt;
-    return n->value.second;
+    return n->value().second;
   }
   bool mem(const K& k) const { return lookup(k) != nullptr; }
 
@@ -780,7 +772,7 @@ class TreeMap {
   template <class F>
   TreeMap update(const K& k, const V& d, F f) const {
     const Node* n = lookup(k);
-    return add(k, f(n ? n->value.second : d));
+    return add(k, f(n ? n->value().second : d));
   }
 
   // f(k, v) ascending.
@@ -901,7 +893,7 @@ class TreeMap {
 
   const Node* lookup(const K& k) const {
     for (const Node* n = tree_.root(); n;) {
-      const int c = cmp_(k, n->value.first);
+      const int c = cmp_(k, n->value().first);
       if (c == 0) return n;
       n = c < 0 ? n->left : n->right;
     }
@@ -910,24 +902,24 @@ class TreeMap {
 
   tree_type add_t(const K& k, const V& v, const Node* n) const {
     if (!n) return AvlTree::singleton(binding(k, v));
-    const int c = cmp_(k, n->value.first);
-    if (c == 0) return tree_type::node(binding(k, v), n->head.live.height, share(n->left), share(n->right));
-    if (c < 0) return AvlTree::balance(n->value, add_t(k, v, n->left), share(n->right));
-    return AvlTree::balance(n->value, share(n->left), add_t(k, v, n->right));
+    const int c = cmp_(k, n->value().first);
+    if (c == 0) return tree_type::node(binding(k, v), n->height, share(n->left), share(n->right));
+    if (c < 0) return AvlTree::balance(n->value(), add_t(k, v, n->left), share(n->right));
+    return AvlTree::balance(n->value(), share(n->left), add_t(k, v, n->right));
   }
 
   tree_type remove_t(const K& k, const Node* n) const {
     if (!n) return tree_type();
-    const int c = cmp_(k, n->value.first);
+    const int c = cmp_(k, n->value().first);
     if (c == 0) return AvlTree::reroot(share(n->left), share(n->right));
     if (c < 0) {
       tree_type l = remove_t(k, n->left);
       if (l.is(n->left)) return share(n);
-      return AvlTree::balance(n->value, std::move(l), share(n->right));
+      return AvlTree::balance(n->value(), std::move(l), share(n->right));
     }
     tree_type r = remove_t(k, n->right);
     if (r.is(n->right)) return share(n);
-    return AvlTree::balance(n->value, share(n->left), std::move(r));
+    return AvlTree::balance(n->value(), share(n->left), std::move(r));
   }
 
   template <class W, class F>
@@ -935,8 +927,8 @@ class TreeMap {
     if (!n) return {};
     auto r = map_t<W>(n->right, f);
     auto l = map_t<W>(n->left, f);
-    W w = f(n->value.first, n->value.second);
-    return AvlTree::Tree<std::pair<K, W>>::node(std::pair<K, W>(n->value.first, std::move(w)), n->head.live.height,
+    W w = f(n->value().first, n->value().second);
+    return AvlTree::Tree<std::pair<K, W>>::node(std::pair<K, W>(n->value().first, std::move(w)), n->height,
                                                 std::move(l), std::move(r));
   }
 

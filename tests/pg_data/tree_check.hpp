@@ -13,7 +13,7 @@ namespace pg_data_test {
 template <class T, class F>
 std::string show(const zerl::Dsset::AvlTree::Node<T>* n, const F& f) {
   if (!n) return "";
-  return "(" + show(n->left, f) + f(n->value) + show(n->right, f) + ")";
+  return "(" + show(n->left, f) + f(n->value()) + show(n->right, f) + ")";
 }
 template <class T, class F>
 std::string show(const zerl::Dsset::AvlTree::Tree<T>& t, const F& f) {
@@ -32,7 +32,7 @@ bool balanced(const zerl::Dsset::AvlTree::Node<T>* n, std::int32_t* h = nullptr)
   if (n) {
     if (!balanced(n->left, &hl) || !balanced(n->right, &hr)) return false;
     own = 1 + (hl > hr ? hl : hr);
-    if (own != n->head.live.height || std::abs(hl - hr) > 2) return false;
+    if (own != n->height || std::abs(hl - hr) > 2) return false;
   }
   if (h) *h = own;
   return true;

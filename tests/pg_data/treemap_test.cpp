@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -141,6 +142,16 @@ TEST(TreeMapTest, TraversalOrders) {
   });
   EXPECT_EQ(values, (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(zerl::Dsbasedata::Iterators::to_list(m.to_key_iterator()).size(), 7u);
+}
+
+TEST(TreeMapTest, ValuesTooLargeForAPooledNode) {
+  using Big = std::array<char, 200>;
+  Big b{};
+  b[199] = 'z';
+  auto m = TreeMap<int, Big>::empty_def();
+  for (int i = 0; i < 100; ++i) m = m.add(i, b);
+  EXPECT_EQ(m.remove(50).cardinal(), 99);
+  EXPECT_EQ(m.find(42)[199], 'z');
 }
 
 TEST(TreeMapTest, Format) {
