@@ -1,9 +1,13 @@
 #include "data/data.hpp"
 
 #include "data/dsbasedata.hpp"
+#include "data/dsmaths_big.hpp"
 
 namespace zerl {
 
-void pg_data_init() { Dsbasedata::init(); }
+void pg_data_init() {
+  Dsbasedata::init();
+  Dsmaths::init();
+}
 
 }  // namespace zerl
