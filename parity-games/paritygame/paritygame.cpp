@@ -16,6 +16,18 @@ std::string nd_to_string(node n) { return std::to_string(n); }
 
 std::string plr_to_string(player p) { return std::to_string(p); }
 
+namespace {
+Dsset::AvlTree::Tree<node> balanced(const std::vector<node>& v, std::size_t lo, std::size_t hi) {
+  if (lo >= hi) return {};
+  const std::size_t mid = lo + (hi - lo) / 2;
+  return Dsset::AvlTree::create(v[mid], balanced(v, lo, mid), balanced(v, mid + 1, hi));
+}
+}  // namespace
+
+nodeset ns_of_ascending(const std::vector<node>& nodes) {
+  return nodeset(NodeCompare(), balanced(nodes, 0, nodes.size()));
+}
+
 player plr_random() { return static_cast<player>(Dsmaths::RandomUtils::draw(2)); }
 
 node ns_some(const nodeset& s) {

@@ -36,6 +36,8 @@ using nodeset = Dsset::TreeSet<node, NodeCompare>;
 
 inline const nodeset ns_empty = nodeset::empty(NodeCompare());
 inline nodeset ns_make(const std::vector<node>& nodes) { return nodeset::of_list(NodeCompare(), nodes); }
+// The set of strictly ascending nodes, built balanced in linear time.
+nodeset ns_of_ascending(const std::vector<node>& nodes);
 inline bool ns_is_empty(const nodeset& s) { return s.is_empty(); }
 inline bool ns_mem(node v, const nodeset& s) { return s.mem(v); }
 inline int ns_compare(const nodeset& a, const nodeset& b) { return a.compare(b); }

@@ -72,7 +72,7 @@ scc_decomposition strongly_connected_components(const paritygame& g) {
     const int cur = static_cast<int>(d.components.size());
     topology.emplace_back();
     bool is_root = true;
-    nodeset members = ns_empty;
+    std::vector<node> members;
     work.push_back(order[static_cast<std::size_t>(top)]);
     while (!work.empty()) {
       const node v = work.back();
@@ -80,7 +80,7 @@ scc_decomposition strongly_connected_components(const paritygame& g) {
       const std::size_t vi = static_cast<std::size_t>(v);
       if (visited[vi] || finish[vi] < 0) continue;
       visited[vi] = true;
-      members = ns_add(v, members);
+      members.push_back(v);
       preds = ns_elements(g.cells[vi].predecessors);
       std::stable_sort(preds.begin(), preds.end(), [&](node a, node b) {
         return finish[static_cast<std::size_t>(a)] > finish[static_cast<std::size_t>(b)];
@@ -95,8 +95,10 @@ scc_decomposition strongly_connected_components(const paritygame& g) {
       }
     }
     if (is_root) roots.insert(cur);
-    ns_iter([&](node m) { d.index[static_cast<std::size_t>(m)] = cur; }, members);
-    d.components.push_back(std::move(members));
+    std::sort(members.begin(), members.end());
+    for (node m : members) d.index[static_cast<std::size_t>(m)] = cur;
+    d.components.push_back(ns_of_ascending(members));
+    members.clear();
     while (top >= 0 && visited[static_cast<std::size_t>(order[static_cast<std::size_t>(top)])]) --top;
   }
   d.topology.reserve(topology.size());

@@ -95,13 +95,15 @@ std::vector<std::vector<std::int64_t>> compute_priority_reach_array(const parity
     } else {
       const scc_decomposition d = strongly_connected_components(h);
       const std::vector<std::int64_t> count = count_reach(h, d, mo);
+      std::vector<node> marked;
       pg_iterate(
           [&](node i, const game_node& r) {
             const std::int64_t c = count[static_cast<std::size_t>(d.index[static_cast<std::size_t>(i)])];
             table[static_cast<std::size_t>(i)][static_cast<std::size_t>(mo / 2)] = wrap_add(c, 1);
-            if (r.prio == mo) removed = ns_add(i, removed);
+            if (r.prio == mo) marked.push_back(i);
           },
           h);
+      removed = ns_of_ascending(marked);
     }
     pg_remove_nodes(h, removed);
   }

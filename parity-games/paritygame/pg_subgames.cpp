@@ -65,11 +65,11 @@ priority pg_get_index(const paritygame& g) {
 }
 
 nodeset pg_prio_nodes(const paritygame& g, priority p) {
-  nodeset s = ns_empty;
+  std::vector<node> s;
   for (std::size_t i = 0; i < pg_size(g); ++i) {
-    if (g.cells[i].prio == p) s = ns_add(static_cast<node>(i), s);
+    if (g.cells[i].prio == p) s.push_back(static_cast<node>(i));
   }
-  return s;
+  return ns_of_ascending(s);
 }
 
 std::vector<priority> pg_get_selected_priorities(const paritygame& g,
@@ -90,13 +90,13 @@ std::vector<priority> pg_get_priorities(const paritygame& g) {
 }
 
 nodeset collect_nodes(const paritygame& g, const std::function<bool(node, const game_node&)>& pred) {
-  nodeset s = ns_empty;
+  std::vector<node> s;
   pg_iterate(
       [&](node i, const game_node& r) {
-        if (pred(i, r)) s = ns_add(i, s);
+        if (pred(i, r)) s.push_back(i);
       },
       g);
-  return s;
+  return ns_of_ascending(s);
 }
 
 nodeset collect_nodes_by_prio(const paritygame& g, const std::function<bool(priority)>& pred) {
@@ -105,17 +105,9 @@ nodeset collect_nodes_by_prio(const paritygame& g, const std::function<bool(prio
 
 std::pair<nodeset, nodeset> collect_nodes_by_owner(const paritygame& g,
                                                    const std::function<bool(player)>& pred) {
-  nodeset yes = ns_empty, no = ns_empty;
-  pg_iterate(
-      [&](node i, const game_node& r) {
-        if (pred(r.owner)) {
-          yes = ns_add(i, yes);
-        } else {
-          no = ns_add(i, no);
-        }
-      },
-      g);
-  return {yes, no};
+  std::vector<node> yes, no;
+  pg_iterate([&](node i, const game_node& r) { (pred(r.owner) ? yes : no).push_back(i); }, g);
+  return {ns_of_ascending(yes), ns_of_ascending(no)};
 }
 
 nodeset collect_max_prio_nodes(const paritygame& g) {

@@ -1,5 +1,7 @@
 #include "paritygame/pg_text.hpp"
 
+#include <charconv>
+
 namespace zerl::Paritygame {
 
 namespace {
@@ -36,7 +38,11 @@ struct StringOut {
   std::string s;
   void put(std::string_view t) { s.append(t); }
   void put(char c) { s.push_back(c); }
-  void put_int(std::int64_t n) { s.append(std::to_string(n)); }
+  void put_int(std::int64_t n) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    s.append(buf, static_cast<std::size_t>(end - buf));
+  }
 };
 
 int entry(const std::vector<int>& a, node i) {

@@ -1,0 +1,110 @@
+// Builds, writes and frees parity games of 10^6 nodes: a ladder filled
+// node by node, a random game with three successors per node, and a ladder
+// explored from a local description. Reports seconds, allocations and bytes
+// per node and the peak resident size.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <sys/resource.h>
+#include <utility>
+#include <vector>
+
+#include "paritygame/paritygame.hpp"
+#include "paritygame/pg_build.hpp"
+#include "paritygame/pg_scc.hpp"
+#include "paritygame/pg_text.hpp"
+
+namespace {
+
+std::uint64_t allocations = 0;
+std::uint64_t allocated_bytes = 0;
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  ++allocations;
+  allocated_bytes += n;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace zerl::Paritygame;
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+long peak_rss_kib() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_maxrss;
+}
+
+template <class Make>
+void measure(const char* what, Make make) {
+  const std::uint64_t a0 = allocations, b0 = allocated_bytes;
+  auto t = Clock::now();
+  paritygame g = make();
+  const double built = since(t);
+  const std::uint64_t a1 = allocations, b1 = allocated_bytes;
+  const double n = static_cast<double>(pg_size(g));
+  t = Clock::now();
+  const std::string text = game_to_string(g);
+  const double written = since(t);
+  t = Clock::now();
+  const scc_decomposition d = strongly_connected_components(g);
+  const double scc = since(t);
+  t = Clock::now();
+  g = paritygame();
+  const double freed = since(t);
+  std::printf("%-22s %8.0f nodes  build %.2f s (%.1f allocations, %.0f bytes per node)  write %.2f s (%zu bytes)"
+              "  sccs %.2f s (%zu)  free %.2f s\n",
+              what, n, built, static_cast<double>(a1 - a0) / n, static_cast<double>(b1 - b0) / n, written,
+              text.size(), scc, d.components.size(), freed);
+}
+
+}  // namespace
+
+int main() {
+  const int n = 1000000;
+  measure("ladder, pg_init", [&] {
+    return pg_init(n, [&](node i) {
+      return std::make_tuple(priority(i % 2), player(i % 2), std::vector<node>{(i + 1) % n, (i + 2) % n},
+                             description(std::to_string(i)));
+    });
+  });
+  std::uint64_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<node>((seed >> 33) % 1000000);
+  };
+  measure("random, pg_init", [&] {
+    return pg_init(n, [&](node i) {
+      return std::make_tuple(priority(next() % 100), player(next() % 2), std::vector<node>{next(), next(), next()},
+                             description(std::to_string(i)));
+    });
+  });
+  measure("ladder, Build", [&] {
+    Build<std::pair<int, int>> b(local_game<std::pair<int, int>>{
+        nullptr,
+        [](const std::pair<int, int>& x) { return player(x.second); },
+        [](const std::pair<int, int>& x) { return priority(x.second); },
+        [&](const std::pair<int, int>& x) {
+          const int i = x.first;
+          return std::vector<std::pair<int, int>>{{(i + 1) % (n / 2), 0}, {(i + 1) % (n / 2), 1}};
+        },
+        [](const std::pair<int, int>& x) {
+          return description(std::to_string(x.first) + "," + std::to_string(x.second));
+        },
+        [] { return std::vector<std::pair<int, int>>{{0, 0}}; },
+    });
+    return b.build();
+  });
+  std::printf("peak RSS: %ld KiB\n", peak_rss_kib());
+}
