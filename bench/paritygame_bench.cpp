@@ -1,7 +1,8 @@
 // Builds, writes and frees parity games of 10^6 nodes: a ladder filled
 // node by node, a random game with three successors per node, and a ladder
-// explored from a local description. Reports seconds, allocations and bytes
-// per node and the peak resident size.
+// explored from a local description. Reports seconds, the bytes per node
+// taken from the heap and the node pools, the live bytes per node of the
+// game itself, and the peak resident size.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "paritygame/pg_build.hpp"
 #include "paritygame/pg_scc.hpp"
 #include "paritygame/pg_text.hpp"
+#include "runtime/node.hpp"
 
 namespace {
 
@@ -36,6 +38,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using namespace zerl::Paritygame;
+namespace node_pool = zerl::node_pool;
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -46,13 +49,26 @@ long peak_rss_kib() {
   return ru.ru_maxrss;
 }
 
+// Cells, one tree node per member of an edge set, and descriptions too long
+// to be kept in the cell.
+double live_bytes_per_node(const paritygame& g) {
+  const std::size_t tree_node = node_pool::rounded(sizeof(zerl::Dsset::AvlTree::detail::Node<node>));
+  std::size_t bytes = sizeof(game_node) * pg_size(g);
+  for (const game_node& r : g.cells) {
+    bytes += tree_node * (ns_count(r.successors) + ns_count(r.predecessors));
+    if (r.desc && r.desc->capacity() > std::string().capacity()) bytes += r.desc->capacity() + 1;
+  }
+  return static_cast<double>(bytes) / static_cast<double>(pg_size(g));
+}
+
 template <class Make>
 void measure(const char* what, Make make) {
-  const std::uint64_t a0 = allocations, b0 = allocated_bytes;
+  const std::uint64_t a0 = allocations, b0 = allocated_bytes + node_pool::reserved_bytes();
   auto t = Clock::now();
   paritygame g = make();
   const double built = since(t);
-  const std::uint64_t a1 = allocations, b1 = allocated_bytes;
+  const std::uint64_t a1 = allocations, b1 = allocated_bytes + node_pool::reserved_bytes();
+  const double live = live_bytes_per_node(g);
   const double n = static_cast<double>(pg_size(g));
   t = Clock::now();
   const std::string text = game_to_string(g);
@@ -63,9 +79,9 @@ void measure(const char* what, Make make) {
   t = Clock::now();
   g = paritygame();
   const double freed = since(t);
-  std::printf("%-22s %8.0f nodes  build %.2f s (%.1f allocations, %.0f bytes per node)  write %.2f s (%zu bytes)"
-              "  sccs %.2f s (%zu)  free %.2f s\n",
-              what, n, built, static_cast<double>(a1 - a0) / n, static_cast<double>(b1 - b0) / n, written,
+  std::printf("%-16s %.0f nodes  build %.2f s (%.1f heap allocations, %.0f bytes taken, %.0f live bytes per node)"
+              "  write %.2f s (%zu bytes)  sccs %.2f s (%zu)  free %.2f s\n",
+              what, n, built, static_cast<double>(a1 - a0) / n, static_cast<double>(b1 - b0) / n, live, written,
               text.size(), scc, d.components.size(), freed);
 }
 
