@@ -8,6 +8,19 @@ namespace {
 
 bool written(const game_node& r) { return r.prio >= 0 && (r.owner == 0 || r.owner == 1); }
 
+// The successors ascending, separated by ",".
+template <class Out>
+void put_successors(Out& o, const nodeset& succ) {
+  bool first = true;
+  ns_iter(
+      [&](node j) {
+        if (!first) o.put(',');
+        first = false;
+        o.put_int(j);
+      },
+      succ);
+}
+
 // "i prio owner s1,s2[ "desc"];\n"
 template <class Out>
 void put_node_line(Out& o, node i, const game_node& r) {
@@ -17,14 +30,7 @@ void put_node_line(Out& o, node i, const game_node& r) {
   o.put(' ');
   o.put_int(r.owner);
   o.put(' ');
-  bool first = true;
-  ns_iter(
-      [&](node j) {
-        if (!first) o.put(',');
-        first = false;
-        o.put_int(j);
-      },
-      r.successors);
+  put_successors(o, r.successors);
   if (r.desc && !r.desc->empty()) {
     o.put(" \"");
     o.put(*r.desc);
@@ -168,14 +174,7 @@ std::string format_game(const paritygame& g) {
     o.put(',');
     o.put_int(r.owner);
     o.put(",{");
-    bool first_succ = true;
-    ns_iter(
-        [&](node j) {
-          if (!first_succ) o.put(',');
-          first_succ = false;
-          o.put_int(j);
-        },
-        r.successors);
+    put_successors(o, r.successors);
     o.put('}');
   }
   o.put(']');
