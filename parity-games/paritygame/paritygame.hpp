@@ -129,7 +129,7 @@ inline bool prio_good_for_player(priority p, player pl) { return pl == plr_even 
 
 using description = std::optional<std::string>;
 
-// One node's record, replaced whole on every change.
+// The record of one node.
 struct game_node {
   priority prio = -1;  // -1: undefined node
   player owner = plr_none;
