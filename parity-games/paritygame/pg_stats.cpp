@@ -110,4 +110,37 @@ std::vector<std::vector<std::int64_t>> compute_priority_reach_array(const parity
   return table;
 }
 
+namespace {
+
+dynamic_paritygame to_dynamic(const paritygame& g, const strategy* strat) {
+  dynamic_paritygame d = dynamic_paritygame::make();
+  pg_iterate([&](node i, const game_node& r) { d.add_node(i, std::make_tuple(r.prio, r.owner, r.desc)); }, g);
+  pg_iterate(
+      [&](node i, const game_node& r) {
+        const int choice = strat ? str_get(*strat, i) : -1;
+        if (choice != -1) {
+          d.add_edge(i, choice);
+        } else {
+          ns_iter([&](node j) { d.add_edge(i, j); }, r.successors);
+        }
+      },
+      g);
+  return d;
+}
+
+}  // namespace
+
+dynamic_paritygame paritygame_to_dynamic_paritygame(const paritygame& g) { return to_dynamic(g, nullptr); }
+
+dynamic_paritygame dynamic_subgame_by_strategy(const dynamic_paritygame& g, const strategy& strat) {
+  return g.sub_graph_by_edge_pred([&](node u, node v) {
+    const int choice = str_get(strat, u);
+    return choice == -1 || choice == v;
+  });
+}
+
+dynamic_paritygame paritygame_to_dynamic_paritygame_by_strategy(const paritygame& g, const strategy& strat) {
+  return to_dynamic(g, &strat);
+}
+
 }  // namespace zerl::Paritygame

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "data/dsgraph.hpp"
 #include "paritygame/paritygame.hpp"
 
 namespace zerl::Paritygame {
@@ -22,5 +24,18 @@ std::int64_t number_of_strategies(const paritygame& g, player pl, std::int64_t b
 // how many nodes of that priority can be reached, plus one, in the pass
 // where it is the opponent's highest remaining priority; otherwise 1.
 std::vector<std::vector<std::int64_t>> compute_priority_reach_array(const paritygame& g, player pl);
+
+// A game as a graph with node data (priority, owner, description), to which
+// nodes and edges can be added and from which they can be removed.
+using dynamic_paritygame = Dsgraph::DynamicGraph<node, std::tuple<priority, player, description>>;
+
+// The defined nodes and their edges; an edge to an undefined cell fails
+// with NotFound.
+dynamic_paritygame paritygame_to_dynamic_paritygame(const paritygame& g);
+// The edges u -> v with strat[u] -1 or v; nodes left without edges go.
+dynamic_paritygame dynamic_subgame_by_strategy(const dynamic_paritygame& g, const strategy& strat);
+// The defined nodes with the edge u -> strat[u] where that is not -1, and
+// all of u's edges elsewhere.
+dynamic_paritygame paritygame_to_dynamic_paritygame_by_strategy(const paritygame& g, const strategy& strat);
 
 }  // namespace zerl::Paritygame
