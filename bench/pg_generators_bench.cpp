@@ -1,9 +1,12 @@
 // Times the largest practical games of the game generators, each built in a
 // child process and written in the "parity" format to /dev/null, and
 // reports the child's peak memory: laddergame and randomgame with 10^6
-// nodes, the Towers of Hanoi with 12 disks, the elevator game with 5 storeys
-// and more (up to the largest built within two minutes).
+// nodes, the Towers of Hanoi with 12 disks, and the elevator game with 5
+// storeys up to the number given as the argument (7 by default; each storey
+// multiplies the game by about eight, and 8 storeys take over a minute and
+// some 4 GB).
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
@@ -42,8 +45,8 @@ void build_and_write(const std::vector<std::string>& words) {
   std::fflush(stdout);
 }
 
-// Runs one case in a child process; answers its wall time in seconds.
-double run_case(const std::vector<std::string>& words) {
+// Runs one case in a child process.
+void run_case(const std::vector<std::string>& words) {
   std::string label;
   for (const auto& w : words) label += w + " ";
   std::printf("%-28s", label.c_str());
@@ -57,19 +60,14 @@ double run_case(const std::vector<std::string>& words) {
   const double wall = since(t0);
   std::printf("  peak %7.1f MB  (%.2f s in all, status %d)\n", static_cast<double>(ru.ru_maxrss) / 1024.0, wall,
               WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  return wall;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int highest = argc > 1 ? std::atoi(argv[1]) : 7;
   run_case({"laddergame", "500000"});
   run_case({"randomgame", "1000000", "1000000", "2", "5"});
   run_case({"towersofhanoi", "12"});
-  // Each storey multiplies the elevator game's size; stop before a case
-  // that would take more than two minutes.
-  double last = 0;
-  for (int storeys = 5; storeys <= 9 && last * 12 < 120; ++storeys) {
-    last = run_case({"elevatorvergm", std::to_string(storeys)});
-  }
+  for (int storeys = 5; storeys <= highest; ++storeys) run_case({"elevatorvergm", std::to_string(storeys)});
 }
