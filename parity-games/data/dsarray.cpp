@@ -13,15 +13,4 @@ std::shared_ptr<UpdaterCell> default_updater_cell() {
 
 }  // namespace detail
 
-namespace IntArrayUtils {
-
-std::string custom_format(const std::string& left, const std::string& right, const std::string& sep,
-                          const std::vector<std::int64_t>& a) {
-  return ArrayUtils::custom_format(Dsbasedata::Formators::def_int, left, right, sep, a);
-}
-std::string format(const std::vector<std::int64_t>& a) { return custom_format("[", "]", ", ", a); }
-std::string format_plain(const std::vector<std::int64_t>& a) { return custom_format("", "", " ", a); }
-
-}  // namespace IntArrayUtils
-
 }  // namespace zerl::Dsarray

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/dsbasedata.hpp"
+#include "data/dslist.hpp"
 #include "data/dsmaths.hpp"
 #include "runtime/error.hpp"
 
@@ -93,11 +94,7 @@ std::string custom_formati(const F& f, const std::string& left, const std::strin
   }
   return s + right;
 }
-template <class F, class T>
-std::string custom_format(const F& f, const std::string& left, const std::string& right, const std::string& sep,
-                          const std::vector<T>& a) {
-  return custom_formati([&f](std::int64_t, const T& x) { return f(x); }, left, right, sep, a);
-}
+using Dslist::ListUtils::custom_format;
 template <class F>
 auto format(F f) {
   return [f = std::move(f)](const auto& a) { return custom_format(f, "[", "]", ", ", a); };
@@ -160,10 +157,7 @@ std::int64_t index_of_last(const std::vector<T>& a, const T& x) {
 // The index of the first least element; 0 for the empty array.
 template <class C, class T>
 std::int64_t min_elt_idx(const C& cmp, const std::vector<T>& a) {
-  std::size_t m = 0;
-  for (std::size_t i = 1; i < a.size(); ++i)
-    if (cmp(a[i], a[m]) < 0) m = i;
-  return detail::size_of(m);
+  return detail::size_of(Dslist::ListUtils::first_least(cmp, a));
 }
 template <class C>
 auto max_elt_idx(C cmp) {
@@ -204,13 +198,11 @@ std::vector<T> shuffle(const std::vector<T>& a) {
 
 }  // namespace ArrayUtils
 
+// Arrays and lists are both vectors: the integer formatters are the lists'.
 namespace IntArrayUtils {
-
-std::string custom_format(const std::string& left, const std::string& right, const std::string& sep,
-                          const std::vector<std::int64_t>& a);
-std::string format(const std::vector<std::int64_t>& a);        // [1, 2, 3]
-std::string format_plain(const std::vector<std::int64_t>& a);  // 1 2 3
-
+using Dslist::IntListUtils::custom_format;
+using Dslist::IntListUtils::format;
+using Dslist::IntListUtils::format_plain;
 }  // namespace IntArrayUtils
 
 // A capacity policy: (length about to be, current capacity) -> capacity.

@@ -78,15 +78,21 @@ std::vector<T> intersperse(const T& sep, const std::vector<T>& xs) {
   return r;
 }
 
+// The index of the earliest of the smallest elements; 0 when there is none.
+template <class C, class T>
+std::size_t first_least(const C& c, const std::vector<T>& xs) {
+  std::size_t m = 0;
+  for (std::size_t i = 1; i < xs.size(); ++i)
+    if (c(xs[i], xs[m]) < 0) m = i;
+  return m;
+}
+
 // The earliest of the smallest elements; the empty list fails with
 // Failure "tl".
 template <class C, class T>
 const T& min_elt(const C& c, const std::vector<T>& xs) {
   if (xs.empty()) throw Failure("tl");
-  std::size_t m = 0;
-  for (std::size_t i = 1; i < xs.size(); ++i)
-    if (c(xs[i], xs[m]) < 0) m = i;
-  return xs[m];
+  return xs[first_least(c, xs)];
 }
 
 // The function giving the earliest of a list's greatest elements.

@@ -100,7 +100,6 @@ class Tree {
   }
 
   const node_type* root() const noexcept { return ref_.get(); }
-  bool same(const Tree& o) const noexcept { return root() == o.root(); }
   bool is(const node_type* n) const noexcept { return root() == n; }
 
  private:
@@ -315,6 +314,21 @@ class Cursor {
   std::vector<const Node<T>*> stack_;
 };
 
+// Walks two trees ascending in parallel: the first step(x, y) that is not 0
+// is the answer; a tree that runs out first is smaller.
+template <class T, class Step>
+int compare_walk(const Tree<T>& t1, const Tree<T>& t2, Step step) {
+  Cursor<T> a(t1), b(t2);
+  for (;;) {
+    const T* x = a.next();
+    const T* y = b.next();
+    if (!x) return y ? -1 : 0;
+    if (!y) return 1;
+    const int c = step(*x, *y);
+    if (c != 0) return c;
+  }
+}
+
 template <class F, class T>
 void iter(F&& f, const Tree<T>& t) {
   Cursor<T> c(t);
@@ -455,17 +469,7 @@ class TreeSet {
 
   // The first comparison result that is not 0 along both ascending walks;
   // a set that runs out first is smaller.
-  int compare(const TreeSet& s2) const {
-    AvlTree::Cursor<T> a(tree_), b(s2.tree_);
-    for (;;) {
-      const T* x = a.next();
-      const T* y = b.next();
-      if (!x) return y ? -1 : 0;
-      if (!y) return 1;
-      const int c = cmp_(*x, *y);
-      if (c != 0) return c;
-    }
-  }
+  int compare(const TreeSet& s2) const { return AvlTree::compare_walk(tree_, s2.tree_, cmp_); }
   bool equal(const TreeSet& s2) const { return compare(s2) == 0; }
   bool subset(const TreeSet& s2) const { return subset_t(tree_.root(), s2.tree_.root()); }
 
@@ -833,27 +837,16 @@ class TreeMap {
   // runs out first is smaller.
   template <class CV>
   int compare(const CV& cmpv, const TreeMap& m2) const {
-    AvlTree::Cursor<binding> a(tree_), b(m2.tree_);
-    for (;;) {
-      const binding* x = a.next();
-      const binding* y = b.next();
-      if (!x) return y ? -1 : 0;
-      if (!y) return 1;
-      int c = cmp_(x->first, y->first);
-      if (c != 0) return c;
-      c = cmpv(x->second, y->second);
-      if (c != 0) return c;
-    }
+    return AvlTree::compare_walk(tree_, m2.tree_, [&](const binding& x, const binding& y) {
+      const int c = cmp_(x.first, y.first);
+      return c != 0 ? c : cmpv(x.second, y.second);
+    });
   }
   template <class EV>
   bool equal(const EV& eqv, const TreeMap& m2) const {
-    AvlTree::Cursor<binding> a(tree_), b(m2.tree_);
-    for (;;) {
-      const binding* x = a.next();
-      const binding* y = b.next();
-      if (!x || !y) return !x && !y;
-      if (cmp_(x->first, y->first) != 0 || !eqv(x->second, y->second)) return false;
-    }
+    return AvlTree::compare_walk(tree_, m2.tree_, [&](const binding& x, const binding& y) {
+             return cmp_(x.first, y.first) != 0 || !eqv(x.second, y.second) ? 1 : 0;
+           }) == 0;
   }
 
   // Every element bound to its index; of equal elements the last index wins.

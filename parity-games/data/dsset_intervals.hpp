@@ -158,17 +158,10 @@ class IntervalSet {
   // The set whose interval starts lower, or else reaches higher, is the
   // greater; a set that runs out first is smaller.
   int compare(const IntervalSet& s2) const {
-    AvlTree::Cursor<interval> a(tree_), b(s2.tree_);
-    for (;;) {
-      const interval* i = a.next();
-      const interval* j = b.next();
-      if (!i) return j ? -1 : 0;
-      if (!j) return 1;
-      int c = dom_->compare(i->first, j->first);
-      if (c != 0) return -c;
-      c = dom_->compare(i->second, j->second);
-      if (c != 0) return c;
-    }
+    return AvlTree::compare_walk(tree_, s2.tree_, [this](const interval& i, const interval& j) {
+      const int c = dom_->compare(i.first, j.first);
+      return c != 0 ? -c : dom_->compare(i.second, j.second);
+    });
   }
   bool equal(const IntervalSet& s2) const { return compare(s2) == 0; }
 
