@@ -4,12 +4,14 @@
 #include "GenCommon.hpp"
 #include "Model.hpp"
 #include "ZerlUtils.hpp"
+#include "data/data.hpp"
 #include "model-gen/ModelGen.hpp"
 #include "model-gen/Model_gen.hpp"
 #include "runtime/job.hpp"
 
 int main(int argc, char** argv) {
   return zerl::run_job([&] {
+    zerl::pg_data_init();
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
     zerl::Model_init();

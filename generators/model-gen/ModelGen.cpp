@@ -13,6 +13,7 @@
 #include "ZerlUtils.hpp"
 #include "model-gen/Model_gen.hpp"
 #include "model-gen/NamedSystems.hpp"
+#include "model-gen/VOZerezuGames.hpp"
 #include "runtime/error.hpp"
 #include "runtime/options.hpp"
 #include "runtime/random.hpp"
@@ -121,8 +122,11 @@ void run(int argc, const char* const* argv) {
   parse_command_line(argc, argv, option_specs(s), nullptr, kUsage);
 
   if (!s.pg_series.empty()) {
-    // No parity-game generator is registered yet.
-    throw NotFound();
+    const std::string& name = s.pg_series.front();
+    const std::vector<std::string> words(s.pg_series.begin() + 1, s.pg_series.end());
+    print_functor_element(s.pg_easy_exit ? VOZerezuGames::easy_exit_game(s.frame, name, words)
+                                         : VOZerezuGames::game(s.frame, name, words));
+    return;
   }
   if (s.serie) {
     named_job(ms, *s.serie, s.num_agents, s.num_worlds);

@@ -23,7 +23,7 @@ namespace zerl {
 template <class T>
 using CompareFn = std::function<int(const T&, const T&)>;
 template <class T>
-using Formatter = std::function<std::string(const T&)>;
+using FormatFn = std::function<std::string(const T&)>;
 
 // An iterator feeds its elements to a callback that answers true to go on
 // and false to stop; a full iterator cannot be stopped.
@@ -674,15 +674,15 @@ namespace Domain {
 template <class T>
 struct Dom {
   CompareFn<T> compare;
-  Formatter<T> format;
+  FormatFn<T> format;
 };
 
 template <class T>
-Dom<T> make(CompareFn<T> c, Formatter<T> f) { return {std::move(c), std::move(f)}; }
+Dom<T> make(CompareFn<T> c, FormatFn<T> f) { return {std::move(c), std::move(f)}; }
 template <class T>
 const CompareFn<T>& compare(const Dom<T>& d) { return d.compare; }
 template <class T>
-const Formatter<T>& format(const Dom<T>& d) { return d.format; }
+const FormatFn<T>& format(const Dom<T>& d) { return d.format; }
 
 template <class A, class B>
 Dom<std::pair<A, B>> product(const Dom<A>& d1, const Dom<B>& d2) {

@@ -298,6 +298,9 @@ TEST(ModelGenCommandLine, ErrorsOfHandlersAndJobsEndTheRunUnhandled) {
       {{"-series", "CGFCastles", "-states", "-2"}, "Invalid_argument(\"List.init\")"},
       {{"-series", "CGFModulo", "-states", "-1"}, "Invalid_argument(\"List.init\")"},
       {{"-series", "Modulo", "-states", "-1"}, "Invalid_argument(\"List.init\")"},
+      // The game comes first, whatever follows -pggame.
+      {{"-series", "Modulo", "-pggame", "no-such-game", "-help"}, "Not_found"},
+      {{"-short", "-pggame", "no-such-game"}, "Not_found"},
   };
   for (const auto& [args, report] : cases) {
     const ProcessResult r = run(args);
