@@ -5,6 +5,7 @@
 #include "Model.hpp"
 #include "ZerlUtils.hpp"
 #include "data/data.hpp"
+#include "paritygame/generators.hpp"
 #include "model-gen/ModelGen.hpp"
 #include "model-gen/Model_gen.hpp"
 #include "runtime/job.hpp"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
   return zerl::run_job([&] {
     zerl::pg_data_init();
+    zerl::Generators::init();
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
     zerl::Model_init();

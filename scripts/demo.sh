@@ -47,3 +47,4 @@ done
 run zerl-model-gen "$mgen" -frame PML -states 3
 run zerl-model-gen "$mgen" -frame CL -game -agents 2 -actions 2 -states 2
 run zerl-model-gen "$mgen" -series Castles -agents 2 -states 1
+run zerl-model-gen "$mgen" -frame GML -pggame laddergame 2

@@ -3,7 +3,9 @@
 // their shape, and the named systems.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -708,6 +710,169 @@ TEST(ModelGenNamed, ModuloAsAnInterpretedSystem) {
       "end Formulae\n";
   ASSERT_GE(r.out.size(), tail.size());
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
+// -------------------------------------------------------------------------
+// Game models from the parity-game generators.
+
+TEST(ModelGenGames, LadderGameAsAKModel) {
+  // Node i: priority and owner i mod 2, successors i+1 and i+2 mod 6.
+  expect_output({"-pggame", "laddergame", "3"},
+                "[\n"
+                "  s0: ( { eloise, p0 }, [ a0: { s2, s1 } ] ),\n"
+                "  s1: ( { abelard, p1 }, [ a0: { s3, s2 } ] ),\n"
+                "  s2: ( { eloise, p0 }, [ a0: { s4, s3 } ] ),\n"
+                "  s3: ( { abelard, p1 }, [ a0: { s5, s4 } ] ),\n"
+                "  s4: ( { eloise, p0 }, [ a0: { s5, s0 } ] ),\n"
+                "  s5: ( { abelard, p1 }, [ a0: { s1, s0 } ] )\n"
+                "]");
+  // Options after -pggame are the generator's words.
+  expect_output({"-short", "-pggame", "cliquegame", "3", "-frame", "GML"},
+                "[\n"
+                "  s2: ( { eloise, p0 }, [ a0: { s4, s3 } ] ),\n"
+                "  s3: ( { abelard, p1 }, [ a0: { s4, s2 } ] ),\n"
+                "  s4: ( { eloise, p2 }, [ a0: { s3, s2 } ] ),\n"
+                "  s1: ( { eloise, p0 }, [ a0: { s1 } ] ),\n"
+                "  s0: ( { eloise, p0 }, [ a0: { s2, s1 } ] )\n"
+                "]");
+}
+
+// The successors and owners of a game model's worlds, read from its K form.
+struct GameGraph {
+  std::vector<std::string> worlds;
+  std::map<std::string, std::vector<std::string>> succ;  // ascending
+  std::map<std::string, std::string> owner;
+};
+
+GameGraph graph_of(const std::vector<std::string>& game) {
+  std::vector<std::string> args = {"-pggame"};
+  args.insert(args.end(), game.begin(), game.end());
+  GameGraph g;
+  for (const auto& [w, v] : bindings(model_of(args))) {
+    const Elems& pair = elems(v, FeKind::Tuple);
+    g.worlds.push_back(w.id());
+    const std::set<std::string> at = ids(elems(pair[0], FeKind::Set));
+    g.owner[w.id()] = at.count("eloise") ? "eloise" : "abelard";
+    const Bindings rel = bindings(pair[1]);
+    std::vector<std::string>& s = g.succ[w.id()];
+    for (const auto& x : elems(rel.at(0).second, FeKind::Set)) s.push_back(x.id());
+    std::sort(s.begin(), s.end(), [](const std::string& a, const std::string& b) {
+      return std::stoll(a.substr(1)) < std::stoll(b.substr(1));
+    });
+  }
+  return g;
+}
+
+// The single label's structure of every world of the game in a frame.
+std::map<std::string, functor_element> structures(const std::string& frame, const std::vector<std::string>& game,
+                                                  const std::vector<std::string>& more = {}) {
+  std::vector<std::string> args = {"-frame", frame};
+  args.insert(args.end(), more.begin(), more.end());
+  args.push_back("-pggame");
+  args.insert(args.end(), game.begin(), game.end());
+  std::map<std::string, functor_element> r;
+  for (const auto& [w, v] : bindings(model_of(args))) r.emplace(w.id(), elems(v, FeKind::Tuple).at(1));
+  return r;
+}
+
+functor_element single_label(const functor_element& s) {
+  const Bindings b = bindings(s);
+  EXPECT_EQ(b.size(), 1u);
+  EXPECT_EQ(b.at(0).first.id(), "a0");
+  return b.at(0).second;
+}
+
+TEST(ModelGenGames, EveryFrameBuildsOnTheSuccessors) {
+  for (const std::vector<std::string>& game : {std::vector<std::string>{"cliquegame", "4"},
+                                               {"recursiveladder", "2"}, {"laddergame", "1"}}) {
+    const GameGraph g = graph_of(game);
+    const auto kd = structures("KD", game);
+    const auto gml = structures("GML", game);
+    const auto pml = structures("PML", game);
+    const auto mono = structures("Monotone", game);
+    const auto cl = structures("CL", game, {"-agents", "2"});
+    for (const std::string& w : g.worlds) {
+      const std::vector<std::string>& succ = g.succ.at(w);
+      const auto c = static_cast<std::int64_t>(succ.size());
+      std::vector<std::string> ws;
+      for (const auto& x : elems(single_label(kd.at(w)), FeKind::Set)) ws.push_back(x.id());
+      EXPECT_EQ(std::set<std::string>(ws.begin(), ws.end()), std::set<std::string>(succ.begin(), succ.end()));
+      std::vector<std::string> keys;
+      for (const auto& [x, m] : bindings(single_label(gml.at(w)))) {
+        keys.push_back(x.id());
+        EXPECT_EQ(m.int_value(), (10 + c - 1) / c) << w;
+      }
+      EXPECT_EQ(keys, succ) << w;
+      keys.clear();
+      for (const auto& [x, r] : bindings(single_label(pml.at(w)))) {
+        keys.push_back(x.id());
+        EXPECT_EQ(printed(r), "1/" + std::to_string(c));
+      }
+      EXPECT_EQ(keys, succ) << w;
+      // Per successor x: x's successors one by one when x has w's owner,
+      // else all of them as one neighbourhood.
+      std::set<std::set<std::string>> family;
+      for (const std::string& x : succ) {
+        const std::vector<std::string>& next = g.succ.at(x);
+        if (g.owner.at(x) == g.owner.at(w)) {
+          for (const std::string& y : next) family.insert({y});
+        } else {
+          family.insert(std::set<std::string>(next.begin(), next.end()));
+        }
+      }
+      std::set<std::set<std::string>> got;
+      for (const auto& n : elems(single_label(mono.at(w)), FeKind::Set)) got.insert(ids(elems(n, FeKind::Set)));
+      EXPECT_EQ(got, family) << w;
+      // Agent position w mod 2 chooses the successor.
+      const std::int64_t controller = std::stoll(w.substr(1)) % 2;
+      const Elems& form = elems(cl.at(w), FeKind::Tuple);
+      ASSERT_EQ(form.size(), 3u);
+      EXPECT_EQ(form[static_cast<std::size_t>(controller)].int_value(), c);
+      EXPECT_EQ(form[static_cast<std::size_t>(1 - controller)].int_value(), 1);
+      std::int64_t j = 0;
+      for (const auto& [p, x] : bindings(form[2])) {
+        const Elems& moves = elems(p, FeKind::Tuple);
+        EXPECT_EQ(moves[static_cast<std::size_t>(controller)].int_value(), ++j);
+        EXPECT_EQ(moves[static_cast<std::size_t>(1 - controller)].int_value(), 1);
+        EXPECT_EQ(x.id(), succ.at(static_cast<std::size_t>(j - 1)));
+      }
+      EXPECT_EQ(j, c);
+    }
+  }
+}
+
+TEST(ModelGenGames, WithoutAgentsTheLargestSuccessorStays) {
+  for (const auto& [w, form] : structures("CL", {"laddergame", "2"}, {"-agents", "0"})) {
+    const std::int64_t v = std::stoll(w.substr(1));
+    const std::int64_t largest = std::max((v + 1) % 4, (v + 2) % 4);
+    EXPECT_EQ(printed(form), "( [ (  ): s" + std::to_string(largest) + " ] )");
+  }
+}
+
+TEST(ModelGenGames, GeneratorsReportTheirOwnErrors) {
+  // Help on standard output and exit status 1.
+  const ProcessResult help = run({"-pggame", "laddergame"});
+  EXPECT_EQ(help.status, 1);
+  EXPECT_EQ(help.err, "");
+  const std::string usage = "Usage: laddergame n\n\n       where n = n-th ladder game\n\n";
+  ASSERT_GE(help.out.size(), usage.size());
+  EXPECT_EQ(help.out.substr(help.out.size() - usage.size()), usage);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-pggame", "laddergame", "x"}, "Failure(\"int_of_string\")"},
+      {{"-pggame", "recursivedullgame", "1", "2"}, "Failure(\"specify index of game\")"},
+      {{"-frame", "CLEF", "-pggame", "laddergame", "2"},
+       "File \"generators/model-gen/VOZerezuGames\", line 90, characters 4-9: Pattern matching failed"},
+      {{"-frame", "PML_gen", "-short", "-pggame", "laddergame", "0"},
+       "File \"generators/model-gen/VOZerezuGames\", line 90, characters 4-9: Pattern matching failed"},
+  };
+  for (const auto& [args, report] : cases) {
+    const ProcessResult r = run(args);
+    EXPECT_EQ(r.out, "") << command(args);
+    EXPECT_EQ(r.err, fatal(report)) << command(args);
+    EXPECT_EQ(r.status, 2) << command(args);
+  }
+  // A game without nodes gives the empty map.
+  expect_output({"-frame", "PML_gen", "-pggame", "laddergame", "0"}, "[ \n]");
 }
 
 }  // namespace
