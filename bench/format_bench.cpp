@@ -24,59 +24,43 @@ std::string_view key(long k, char* buf) {
   return std::string_view(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
+// The calls of the model printer.
 void format_model(zerl::Formatter& f, long n) {
   char buf[24];
   f.open_hvbox(2);
-  f.print_string("[");
-  f.print_space();
+  f.print_string_space("[");
   for (long k = 0; k < n; ++k) {
-    if (k > 0) {
-      f.print_string(",");
-      f.print_space();
-    }
+    if (k > 0) f.print_string_space(",");
     f.open_hovbox(2);
     f.print_string(key(k, buf));
-    f.print_string(":");
-    f.print_space();
+    f.print_string_space(":");
     f.open_hovbox(2);
-    f.print_string("(");
-    f.print_space();
+    f.print_string_space("(");
     f.open_hovbox(2);
-    f.print_string("{");
-    f.print_space();
+    f.print_string_space("{");
     bool first = true;
     for (int a = 0; a < kAtoms; ++a) {
       if (!holds(k, a)) continue;
-      if (!first) {
-        f.print_string(",");
-        f.print_space();
-      }
+      if (!first) f.print_string_space(",");
       first = false;
       f.print_string(kAtomNames[a]);
     }
     f.close_box();
-    f.print_space();
-    f.print_string("}");
-    f.print_string(",");
-    f.print_space();
+    f.print_space_string("}");
+    f.print_string_space(",");
     f.open_hovbox(2);
-    f.print_string("(");
-    f.print_space();
+    f.print_string_space("(");
     f.print_int(k % 7);
-    f.print_string(",");
-    f.print_space();
+    f.print_string_space(",");
     f.print_int(k % 3);
     f.close_box();
-    f.print_space();
-    f.print_string(")");
+    f.print_space_string(")");
     f.close_box();
-    f.print_space();
-    f.print_string(")");
+    f.print_space_string(")");
     f.close_box();
   }
   f.close_box();
-  f.print_space();
-  f.print_string("]");
+  f.print_space_string("]");
   f.flush();
 }
 

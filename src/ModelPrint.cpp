@@ -1,5 +1,7 @@
 // The printed form of model values.
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "Model.hpp"
 #include "runtime/conv.hpp"
@@ -16,12 +18,10 @@ void bracketed(Formatter& f, bool consistent, const char* open, const char* clos
   } else {
     f.open_hovbox(2);
   }
-  f.print_string(open);
-  f.print_break(1, 0);
+  f.print_string_space(open);
   each();
   f.close_box();
-  f.print_break(1, 0);
-  f.print_string(close);
+  f.print_space_string(close);
 }
 
 }  // namespace
@@ -32,10 +32,11 @@ void pp_print_functor_element(Formatter& f, const functor_element& v) {
     case FeKind::Int: f.print_int(v.int_value()); break;
     case FeKind::Float: f.print_string(string_of_float(v.float_value())); break;
     case FeKind::Rat: {
-      std::string s = std::to_string(v.num());
-      s += '/';
-      s += std::to_string(v.den());
-      f.print_string(s);
+      char buf[48];  // two 20-digit numbers and the slash
+      char* end = std::to_chars(buf, buf + 24, v.num()).ptr;
+      *end++ = '/';
+      end = std::to_chars(end, end + 24, v.den()).ptr;
+      f.print_string(std::string_view(buf, static_cast<std::size_t>(end - buf)));
       break;
     }
     case FeKind::Tuple:
@@ -44,10 +45,7 @@ void pp_print_functor_element(Formatter& f, const functor_element& v) {
       bracketed(f, false, tuple ? "(" : "{", tuple ? ")" : "}", [&] {
         bool first = true;
         for (const functor_element& e : v.elements()) {
-          if (!first) {
-            f.print_string(",");
-            f.print_break(1, 0);
-          }
+          if (!first) f.print_string_space(",");
           first = false;
           pp_print_functor_element(f, e);
         }
@@ -58,15 +56,11 @@ void pp_print_functor_element(Formatter& f, const functor_element& v) {
       bracketed(f, true, "[", "]", [&] {
         bool first = true;
         v.table().iter([&](const functor_element& k, const functor_element& x) {
-          if (!first) {
-            f.print_string(",");
-            f.print_break(1, 0);
-          }
+          if (!first) f.print_string_space(",");
           first = false;
           f.open_hovbox(2);
           pp_print_functor_element(f, k);
-          f.print_string(":");
-          f.print_break(1, 0);
+          f.print_string_space(":");
           pp_print_functor_element(f, x);
           f.close_box();
         });

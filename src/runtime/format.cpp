@@ -14,49 +14,57 @@ namespace zerl {
 
 namespace {
 
-// Copies n <= 8 bytes without a call.
-ZERL_HOT void copy_short(char* dst, const char* src, std::size_t n) {
-  if (n >= 4) {
-    std::memcpy(dst, src, 4);
-    std::memcpy(dst + n - 4, src + n - 4, 4);
-  } else if (n >= 2) {
-    std::memcpy(dst, src, 2);
-    std::memcpy(dst + n - 2, src + n - 2, 2);
-  } else if (n == 1) {
-    *dst = *src;
-  }
-}
-
 // The size given to material that must be printed while its size is still
 // unknown, and the running total that forces everything out on a flush; no
 // real output comes near it.
 constexpr std::int64_t kInfinity = std::int64_t{1} << 60;
 
 constexpr std::size_t kFirstRing = 256;  // a power of two
+constexpr std::size_t kFirstStack = 64;
+constexpr std::size_t kFirstText = 4096;
 
-// The consumed prefix of the long texts is dropped once it is this long and
-// at least as long as what remains.
-constexpr std::size_t kTextCompactAt = 4096;
+// A line break and the most blanks written at once.
+constexpr std::int64_t kBlankRun = 80;
+constexpr char kNewlineBlanks[] =
+    "\n                                                                                ";
+static_assert(sizeof kNewlineBlanks == kBlankRun + 2);
+
+// Texts up to this length are copied as one fixed-size block: the text
+// buffer has that much room after its end, the output buffer more.
+constexpr std::size_t kTextRun = 16;
+
+// A copy of the n pending elements of [data, data + n) in a new array of cap.
+template <class T>
+std::unique_ptr<T[]> regrown(const std::unique_ptr<T[]>& data, std::size_t n, std::size_t cap) {
+  auto bigger = std::make_unique_for_overwrite<T[]>(cap);
+  if (n > 0) std::memcpy(bigger.get(), data.get(), n * sizeof(T));
+  return bigger;
+}
 
 }  // namespace
 
-Formatter::Formatter(Writer& w) : writer_(&w), ring_(kFirstRing), mask_(kFirstRing - 1) {
-  reset();
-}
+Formatter::Formatter(Writer& w) : writer_(&w) { reset(); }
 
-Formatter::Formatter(std::string* buffer)
-    : buffer_(buffer), ring_(kFirstRing), mask_(kFirstRing - 1) {
-  reset();
-}
+Formatter::Formatter(std::string* buffer) : buffer_(buffer) { reset(); }
 
 // Empty state at column 0 with the outermost box open.
 void Formatter::reset() {
+  if (!ring_) {
+    ring_ = std::make_unique_for_overwrite<Token[]>(kFirstRing);
+    mask_ = kFirstRing - 1;
+    text_ = std::make_unique_for_overwrite<char[]>(kFirstText + kTextRun);
+    text_cap_ = kFirstText;
+    scan_ = std::make_unique_for_overwrite<ScanEntry[]>(kFirstStack);
+    scan_cap_ = kFirstStack;
+    boxes_ = std::make_unique_for_overwrite<OpenBox[]>(kFirstStack);
+    boxes_cap_ = kFirstStack;
+  }
   head_ = 0;
   tail_ = 0;
-  text_.clear();
   text_head_ = 0;
-  scan_.clear();
-  boxes_.clear();
+  text_len_ = 0;
+  scan_len_ = 0;
+  boxes_len_ = 0;
   space_left_ = kMargin;
   left_total_ = 1;
   right_total_ = 1;
@@ -64,83 +72,65 @@ void Formatter::reset() {
   open_box(BoxKind::Hov, 0);
 }
 
-// A new token at the end of the queue, for the caller to complete.
-ZERL_HOT Formatter::Token& Formatter::push_token(Kind kind, std::int64_t size,
-                                                 std::int64_t length) {
-  if (static_cast<std::size_t>(tail_ - head_) > mask_) grow_queue();
-  Token& t = at(tail_);
-  ++tail_;
-  t.size = size;
-  t.length = length;
-  t.ends = 0;
-  t.kind = kind;
-  right_total_ += length;
-  last_is_text_ = kind == Kind::Text;
-  return t;
-}
-
 [[gnu::noinline]] void Formatter::grow_queue() {
-  std::vector<Token> bigger(2 * ring_.size());
-  const std::size_t old_mask = ring_.size() - 1;
-  const std::size_t new_mask = bigger.size() - 1;
+  const std::size_t size = mask_ + 1;
+  auto bigger = std::make_unique_for_overwrite<Token[]>(2 * size);
+  const std::size_t new_mask = 2 * size - 1;
   for (std::int64_t i = head_; i < tail_; ++i) {
-    bigger[static_cast<std::size_t>(i) & new_mask] = ring_[static_cast<std::size_t>(i) & old_mask];
+    bigger[static_cast<std::size_t>(i) & new_mask] = ring_[static_cast<std::size_t>(i) & mask_];
   }
-  ring_.swap(bigger);
+  ring_ = std::move(bigger);
   mask_ = new_mask;
 }
 
-// The break or box opening just queued waits for its size, which the next
-// break of the same box or the box's end fixes; a break first fixes the
-// size of the previous break of its box.
-ZERL_HOT void Formatter::scan_push(bool is_break) {
-  if (is_break) set_size(true);
-  scan_.push_back({right_total_, tail_ - 1, is_break});
+[[gnu::noinline]] void Formatter::grow_scan() {
+  scan_ = regrown(scan_, scan_len_, 2 * scan_cap_);
+  scan_cap_ *= 2;
 }
 
-// Fixes the size of the break (is_break) or box opening on top of the scan
-// stack. An entry for material that printing has already passed makes the
-// whole stack obsolete.
-ZERL_HOT void Formatter::set_size(bool is_break) {
-  if (scan_.empty()) return;
-  const ScanEntry& top = scan_.back();
-  if (top.total < left_total_) {
-    scan_.clear();
-    return;
+// Room for more bytes of text: the printed prefix goes first, then the
+// buffer doubles as needed.
+[[gnu::noinline]] void Formatter::grow_text(std::size_t more) {
+  const std::size_t pending = text_len_ - text_head_;
+  std::size_t cap = text_cap_;
+  while (pending + more > cap) cap *= 2;
+  if (cap == text_cap_) {
+    std::memmove(text_.get(), text_.get() + text_head_, pending);
+  } else {
+    auto bigger = std::make_unique_for_overwrite<char[]>(cap + kTextRun);
+    std::memcpy(bigger.get(), text_.get() + text_head_, pending);
+    text_ = std::move(bigger);
+    text_cap_ = cap;
   }
-  if (top.is_break != is_break) return;
-  if (top.index >= head_) {
-    at(top.index).size += right_total_;
-  }
-  scan_.pop_back();
+  text_head_ = 0;
+  text_len_ = pending;
 }
 
-ZERL_HOT void Formatter::emit(const char* s, std::size_t n) {
-  if (out_len_ >= kOutput) drain_output();
-  if (n <= kOutputSlack) {
-    std::memcpy(out_ + out_len_, s, n);
-    out_len_ += n;
-    return;
+ZERL_HOT void Formatter::push_box(BoxKind kind, std::int64_t width) {
+  if (boxes_len_ == boxes_cap_) {
+    boxes_ = regrown(boxes_, boxes_len_, 2 * boxes_cap_);
+    boxes_cap_ *= 2;
   }
+  boxes_[boxes_len_++] = OpenBox{kind, width};
+}
+
+void Formatter::emit_slow(const char* s, std::size_t n) {
   drain_output();
-  if (writer_ != nullptr) {
+  if (n <= kOutput) {
+    std::memcpy(out_, s, n);
+    out_len_ = n;
+  } else if (writer_ != nullptr) {
     writer_->put(std::string_view(s, n));
   } else {
     buffer_->append(s, n);
   }
 }
 
-ZERL_HOT void Formatter::emit_blanks(std::int64_t n) {
+void Formatter::emit_blanks(std::int64_t n) {
   while (n > 0) {
-    if (out_len_ >= kOutput) drain_output();
-    if (n == 1) {
-      out_[out_len_++] = ' ';
-      return;
-    }
-    auto k = static_cast<std::size_t>(std::min<std::int64_t>(n, kOutputSlack));
-    std::memset(out_ + out_len_, ' ', k);
-    out_len_ += k;
-    n -= static_cast<std::int64_t>(k);
+    const std::int64_t k = std::min<std::int64_t>(n, kBlankRun);
+    emit(kNewlineBlanks + 1, static_cast<std::size_t>(k));
+    n -= k;
   }
 }
 
@@ -155,183 +145,113 @@ void Formatter::drain_output() {
   }
 }
 
-// A box cannot open to the right of the maximum indentation: the enclosing
-// box breaks its line first, unless it is on one line by choice.
-void Formatter::force_break_line() {
-  // The outermost box opens at column 0, so there always is an enclosing box.
-  if (boxes_.empty()) return;
-  const OpenBox& box = boxes_.back();
-  if (box.width > space_left_ && box.kind != BoxKind::Fits && box.kind != BoxKind::H) {
-    break_new_line(0, box.width);
-  }
-}
-
-ZERL_HOT void Formatter::break_new_line(std::int64_t offset, std::int64_t width) {
-  std::int64_t indent = std::min(kMargin - width + offset, kMaxIndent);
-  space_left_ = kMargin - indent;
-  if (out_len_ >= kOutput) drain_output();
-  out_[out_len_++] = '\n';
-  emit_blanks(indent);
-}
-
-ZERL_HOT void Formatter::break_same_line(std::int64_t width) {
-  space_left_ -= width;
-  emit_blanks(width);
-}
-
-ZERL_HOT void Formatter::format_token(const Token& t, std::int64_t size) {
-  switch (t.kind) {
-    case Kind::Text: {
-      auto n = static_cast<std::size_t>(t.length);
-      space_left_ -= size;
-      if (n <= kInlineText) {
-        // The output buffer has slack for a whole inline text.
-        if (out_len_ >= kOutput) drain_output();
-        std::memcpy(out_ + out_len_, t.u.text, kInlineText);
-        out_len_ += n;
-      } else {
-        emit(text_.data() + text_head_, n);
-        text_head_ += n;
-      }
-      break;
-    }
-    case Kind::Begin: {
-      if (kMargin - space_left_ > kMaxIndent) force_break_line();
-      std::int64_t width = space_left_ - t.u.args.arg1;
-      BoxKind kind = t.box;
-      if (kind != BoxKind::V && size <= space_left_) kind = BoxKind::Fits;
-      boxes_.push_back({kind, width});
-      break;
-    }
-    case Kind::Break: {
-      if (boxes_.empty()) break;
-      const OpenBox& box = boxes_.back();
-      switch (box.kind) {
-        case BoxKind::Hov:
-          if (size > space_left_) {
-            break_new_line(t.u.args.arg2, box.width);
-          } else {
-            break_same_line(t.u.args.arg1);
-          }
-          break;
-        case BoxKind::Hv:
-        case BoxKind::V:
-          break_new_line(t.u.args.arg2, box.width);
-          break;
-        case BoxKind::H:
-        case BoxKind::Fits:
-          break_same_line(t.u.args.arg1);
-          break;
-      }
-      break;
-    }
-  }
-}
-
 // Prints queued tokens while their size is known, or while the pending
 // material does not leave the line room to spare (then an unknown size
-// counts as infinite).
+// counts as infinite). The state it changes is kept in locals on the way.
 void Formatter::advance_left() {
-  while (head_ < tail_) {
-    const Token& t = at(head_);
-    if (t.size < 0 && right_total_ - left_total_ < space_left_) break;
-    ++head_;
-    format_token(t, t.size < 0 ? kInfinity : t.size);
-    left_total_ += t.length;
-    for (std::uint32_t i = 0; i < t.ends && !boxes_.empty(); ++i) boxes_.pop_back();
-  }
-  if (head_ == tail_) {
-    text_.clear();
-    text_head_ = 0;
-  } else if (text_head_ >= kTextCompactAt && 2 * text_head_ >= text_.size()) {
-    text_.erase(0, text_head_);
-    text_head_ = 0;
-  }
-}
-
-void Formatter::open_box(BoxKind kind, int indent) {
-  ++depth_;
-  Token& t = push_token(Kind::Begin, -right_total_, 0);
-  t.box = kind;
-  t.u.args.arg1 = indent;
-  scan_push(false);
-}
-
-// A box's end is kept with the token before it, which is laid out just
-// before it; with nothing pending it takes effect at once. Texts do not look
-// at the open boxes, so a text may still join a text before a box's end.
-void Formatter::close_box() {
-  if (depth_ <= 1) return;
-  if (head_ < tail_) {
-    ++at(tail_ - 1).ends;
-  } else if (!boxes_.empty()) {
-    boxes_.pop_back();
-  }
-  set_size(true);
-  set_size(false);
-  --depth_;
-}
-
-void Formatter::print_string(std::string_view s) {
-  const std::size_t n = s.size();
-  if (n <= kInlineText && !last_is_text_ && head_ != tail_) [[likely]] {
-    auto len = static_cast<std::int64_t>(n);
-    copy_short(push_token(Kind::Text, len, len).u.text, s.data(), n);
-  } else if (!queue_text(s)) {
-    return;
-  }
-  // Mostly the head is still undecided and the line has room: nothing to do.
-  if (at(head_).size >= 0 || right_total_ - left_total_ >= space_left_) advance_left();
-}
-
-// The less common texts: with nothing pending (printed at once, returns
-// false), long, or after another text.
-bool Formatter::queue_text(std::string_view s) {
-  const std::size_t n = s.size();
-  const auto len = static_cast<std::int64_t>(n);
-  if (head_ == tail_) {
-    // Nothing pending: the text goes out at once.
-    space_left_ -= len;
-    emit(s.data(), n);
-    left_total_ += len;
-    right_total_ += len;
-    return false;
-  }
-  if (last_is_text_) {
-    // Adjacent texts are laid out as one.
-    Token& last = at(tail_ - 1);
-    auto old = static_cast<std::size_t>(last.length);
-    if (old + n <= kInlineText) {
-      copy_short(last.u.text + old, s.data(), n);
-    } else {
-      if (old <= kInlineText) text_.append(last.u.text, old);
-      text_.append(s);
+  std::int64_t head = head_;
+  std::int64_t left_total = left_total_;
+  std::int64_t space_left = space_left_;
+  const std::int64_t pending_end = right_total_;
+  char* o = out_ + out_len_;
+  const char* text = text_.get() + text_head_;
+  while (head < tail_) {
+    const Token& t = ring_[static_cast<std::size_t>(head) & mask_];
+    std::int64_t size = t.size;
+    if (size < 0) {
+      if (pending_end - left_total < space_left) break;
+      size = kInfinity;
     }
-    last.size += len;
-    last.length += len;
-    right_total_ += len;
+    ++head;
+    if (o >= out_ + kOutput) {
+      out_len_ = static_cast<std::size_t>(o - out_);
+      drain_output();
+      o = out_;
+    }
+    // The line break before the token, with the width of the box whose
+    // indentation it takes, or the break's blanks.
+    bool newline = false;
+    std::int64_t width = 0;
+    std::int64_t blanks = 0;
+    if (t.kind == Kind::Begin) {
+      // A box cannot open to the right of the maximum indentation: the
+      // enclosing box breaks its line first, unless it is on one line by
+      // choice. The outermost box opens at column 0, so there always is an
+      // enclosing box.
+      if (kMargin - space_left > kMaxIndent && boxes_len_ > 0) {
+        const OpenBox& box = boxes_[boxes_len_ - 1];
+        if (box.width > space_left && box.kind != BoxKind::Fits && box.kind != BoxKind::H) {
+          newline = true;
+          width = box.width;
+        }
+      }
+    } else if (boxes_len_ > 0) {
+      const OpenBox& box = boxes_[boxes_len_ - 1];
+      const bool breaks = box.kind == BoxKind::Hv || box.kind == BoxKind::V ||
+                          (box.kind == BoxKind::Hov && size > space_left);
+      if (breaks) {
+        newline = true;
+        width = box.width - t.offset;
+      } else {
+        blanks = t.arg;
+      }
+    }
+    if (newline) {
+      const std::int64_t indent = std::min(kMargin - width, kMaxIndent);
+      space_left = kMargin - indent;
+      std::memcpy(o, kNewlineBlanks, kBlankRun + 1);
+      o += 1 + std::max<std::int64_t>(indent, 0);
+    } else if (blanks == 1) {
+      space_left -= 1;
+      *o++ = ' ';
+    } else if (blanks > 0) {
+      space_left -= blanks;
+      if (blanks <= kBlankRun) {
+        std::memcpy(o, kNewlineBlanks + 1, kBlankRun);
+        o += blanks;
+      } else {
+        out_len_ = static_cast<std::size_t>(o - out_);
+        emit_blanks(blanks);
+        o = out_ + out_len_;
+      }
+    }
+    if (t.kind == Kind::Begin) {
+      BoxKind kind = t.box;
+      if (kind != BoxKind::V && size <= space_left) kind = BoxKind::Fits;
+      push_box(kind, space_left - t.arg);
+    }
+    if (t.text > 0) {
+      const auto n = static_cast<std::size_t>(t.text);
+      space_left -= t.text;
+      if (n <= kTextRun) {
+        std::memcpy(o, text, kTextRun);
+        o += n;
+      } else {
+        out_len_ = static_cast<std::size_t>(o - out_);
+        emit(text, n);
+        o = out_ + out_len_;
+      }
+      text += n;
+    }
+    left_total += t.length;
+    boxes_len_ -= std::min<std::size_t>(t.ends, boxes_len_);
+  }
+  out_len_ = static_cast<std::size_t>(o - out_);
+  head_ = head;
+  left_total_ = left_total;
+  space_left_ = space_left;
+  if (head == tail_) {
+    text_head_ = 0;
+    text_len_ = 0;
   } else {
-    Token& t = push_token(Kind::Text, len, len);
-    if (n <= kInlineText) {
-      copy_short(t.u.text, s.data(), n);
-    } else {
-      text_.append(s);
-    }
+    text_head_ = static_cast<std::size_t>(text - text_.get());
   }
-  return true;
 }
 
 void Formatter::print_int(std::int64_t n) {
   char tmp[24];
   auto res = std::to_chars(tmp, tmp + sizeof tmp, n);
   print_string(std::string_view(tmp, static_cast<std::size_t>(res.ptr - tmp)));
-}
-
-void Formatter::print_break(int nspaces, int offset) {
-  Token& t = push_token(Kind::Break, -right_total_, nspaces);
-  t.u.args.arg1 = nspaces;
-  t.u.args.arg2 = offset;
-  scan_push(true);
 }
 
 void Formatter::flush() {
