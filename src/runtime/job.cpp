@@ -6,6 +6,7 @@
 #include <new>
 #include <pthread.h>
 #include <stdexcept>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -104,20 +105,29 @@ void guard_this_thread() {
   sigaction(SIGBUS, &sa, nullptr);
 }
 
+// The report text of the error being handled; called inside a handler.
+std::string current_error_report() {
+  try {
+    throw;
+  } catch (const Error& e) {
+    return e.report();
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory().report();
+  } catch (const std::out_of_range&) {
+    return InvalidArgument("index out of bounds").report();
+  } catch (const std::exception& e) {
+    return Failure(e.what()).report();
+  }
+}
+
 int run_and_report(const std::function<void()>& job) {
   try {
     job();
     return finish_normally(0);
   } catch (const ExitRequest& e) {
     return finish_normally(e.status);
-  } catch (const Error& e) {
-    report_unhandled(e.report());
-  } catch (const std::bad_alloc&) {
-    report_unhandled(OutOfMemory().report());
-  } catch (const std::out_of_range&) {
-    report_unhandled(InvalidArgument("index out of bounds").report());
-  } catch (const std::exception& e) {
-    report_unhandled(Failure(e.what()).report());
+  } catch (...) {
+    report_unhandled(current_error_report());
   }
   return 2;
 }
@@ -165,6 +175,25 @@ int run_job(const std::function<void()>& job) {
     report_unhandled(OutOfMemory().report());
   }
   return status;
+}
+
+void end_forked_child(const std::function<int()>& body) {
+  int status = 2;
+  try {
+    status = body();
+  } catch (const ExitRequest& e) {
+    status = e.status;
+  } catch (...) {
+    std::string text = current_error_report();
+    out().flush_quietly();
+    Writer& e = err();
+    e.put("Fatal error: exception ");
+    e.put(text);
+    e.put('\n');
+  }
+  out().flush_quietly();
+  err().flush_quietly();
+  _exit(status);
 }
 
 void with_big_stack(const std::function<void()>& fn) {

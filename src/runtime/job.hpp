@@ -24,6 +24,11 @@ int run_job(const std::function<void()>& job);
 // such as tests.
 void with_big_stack(const std::function<void()>& fn);
 
+// Ends a forked child the way a job ends, with _exit and without the exit
+// hooks, which belong to the parent: the status is what body returns, that
+// of exit_program, or 2 after the unhandled-error report.
+[[noreturn]] void end_forked_child(const std::function<int()>& body);
+
 // Registers a hook that runs when the job ends in any way but a stack
 // overflow, before standard output is flushed; the last registered runs first.
 void at_exit(std::function<void()> hook);

@@ -27,4 +27,9 @@ RandomState RandomState::from_system() {
   return RandomState((hi << 32) ^ lo);
 }
 
+RandomState& process_random() {
+  static RandomState state(0);
+  return state;
+}
+
 }  // namespace zerl

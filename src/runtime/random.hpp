@@ -76,6 +76,20 @@ class RandomState {
   std::uint64_t s_[4];
 };
 
+// The process-wide pseudo-random state, apart from the states that the
+// programs hand to their generators. It starts from a fixed seed; whoever
+// wants a system seed assigns RandomState::from_system() to it.
+RandomState& process_random();
+
+// Uniform in 0 .. bound-1 from the process-wide state; bound <= 0 fails with
+// InvalidArgument("Random.int").
+inline std::int64_t random_int(std::int64_t bound) {
+  if (bound <= 0) random_detail::invalid("Random.int");
+  return static_cast<std::int64_t>(process_random().below(static_cast<std::uint64_t>(bound)));
+}
+
+inline bool random_bool() { return process_random().coin(); }
+
 // A generator of T: cheap to copy, shares one immutable callable.
 template <class T>
 class Gen {

@@ -20,8 +20,8 @@ Writer::~Writer() {
   }
 }
 
-std::unique_ptr<Writer> Writer::open_file(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+std::unique_ptr<Writer> Writer::open_file(const std::string& path, bool append) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
   if (fd < 0) throw SysError(path + ": " + std::strerror(errno));
   return std::make_unique<Writer>(fd, path, true);
 }

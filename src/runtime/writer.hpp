@@ -19,8 +19,9 @@ class Writer {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  // Creates or truncates the file; fails with SysError("PATH: reason").
-  static std::unique_ptr<Writer> open_file(const std::string& path);
+  // Creates or truncates the file (or, with append, writes at its end);
+  // fails with SysError("PATH: reason").
+  static std::unique_ptr<Writer> open_file(const std::string& path, bool append = false);
 
   void put(std::string_view s) {
     if (s.size() <= kCapacity - len_) {
