@@ -4,6 +4,7 @@
 #include "Model.hpp"
 #include "ZerlUtils.hpp"
 #include "formula-cvt/FormulaCvt.hpp"
+#include "genAndComp.hpp"
 #include "runtime/job.hpp"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
     zerl::Model_init();
+    zerl::GenAndComp_init();
     zerl::FormulaCvt::run(argc, argv);
   });
 }

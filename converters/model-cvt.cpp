@@ -17,6 +17,7 @@
 #include "ZerlParser.hpp"
 #include "ZerlUtils.hpp"
 #include "ZerlUtilsArgs.hpp"
+#include "genAndComp.hpp"
 #include "runtime/error.hpp"
 #include "runtime/job.hpp"
 #include "runtime/writer.hpp"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
     zerl::Model_init();
+    zerl::GenAndComp_init();
     zerl::job(args);
   });
 }

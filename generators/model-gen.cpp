@@ -6,6 +6,7 @@
 #include "ZerlUtils.hpp"
 #include "data/data.hpp"
 #include "paritygame/generators.hpp"
+#include "genAndComp.hpp"
 #include "model-gen/ModelGen.hpp"
 #include "model-gen/Model_gen.hpp"
 #include "runtime/job.hpp"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
     zerl::Model_init();
+    zerl::GenAndComp_init();
     zerl::GenCommon_init();
     zerl::Model_gen_init();
     zerl::ModelGen::run(argc, argv);

@@ -1,0 +1,299 @@
+#include "genAndCompExt.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "runtime/conv.hpp"
+
+namespace zerl::GenAndComp {
+
+Regexp::Regexp(const std::string& pattern) {
+  const int rc = regcomp(&re_, pattern.c_str(), REG_EXTENDED | REG_NOSUB);
+  if (rc != 0) {
+    char msg[256];
+    regerror(rc, &re_, msg, sizeof msg);
+    throw InvalidArgument(std::string("Regexp: ") + msg);
+  }
+}
+
+Regexp::~Regexp() { regfree(&re_); }
+
+bool Regexp::search(std::string_view line) const {
+  regmatch_t range[1];
+  range[0].rm_so = 0;
+  range[0].rm_eo = static_cast<regoff_t>(line.size());
+  return regexec(&re_, line.data(), 1, range, REG_STARTEND) == 0;
+}
+
+namespace {
+
+[[noreturn]] void sys_fail(const char* call) { throw SysError(std::string(call) + ": " + std::strerror(errno)); }
+
+// A descriptor closed when it goes out of scope, unless released before.
+class Fd {
+ public:
+  Fd() = default;
+  ~Fd() { close(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    close();
+    fd_ = fd;
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  Fd read, write;
+};
+
+void make_pipe(Pipe& p) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) sys_fail("pipe");
+  p.read.reset(fds[0]);
+  p.write.reset(fds[1]);
+}
+
+void write_all(int fd, const char* s, std::size_t n) {
+  while (n > 0) {
+    const ssize_t k = ::write(fd, s, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return;
+    s += k;
+    n -= static_cast<std::size_t>(k);
+  }
+}
+
+// The solver: output pipe on standard output and error, input pipe on
+// standard input, then the program. Only async-signal-safe calls: the
+// parent may have other threads.
+[[noreturn]] void exec_solver(int out_write, int in_read, char* const* argv) {
+  // Copies above 2, so that no dup2 below overwrites a source.
+  const int o = fcntl(out_write, F_DUPFD, 3);
+  const int i = fcntl(in_read, F_DUPFD, 3);
+  if (o >= 0 && i >= 0) {
+    dup2(o, 1);
+    dup2(o, 2);
+    dup2(i, 0);
+    ::close(o);
+    ::close(i);
+    signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execv(argv[0], argv);
+  }
+  static const char msg[] = "function \"callExt\": external solver not found\n";
+  write_all(2, msg, sizeof msg - 1);
+  _exit(127);
+}
+
+// The value of a "VmRSS:\t *DIGITS kB" line, or -1.
+long vm_rss(const char* line, const char* end) {
+  static const char key[] = "VmRSS:\t";
+  const std::size_t keylen = sizeof key - 1;
+  if (static_cast<std::size_t>(end - line) < keylen || std::memcmp(line, key, keylen) != 0) return -1;
+  const char* p = line + keylen;
+  while (p < end && *p == ' ') ++p;
+  const char* digits = p;
+  long v = 0;
+  while (p < end && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+  if (p == digits || end - p < 3 || std::memcmp(p, " kB", 3) != 0) return -1;
+  return v;
+}
+
+// The watcher: the largest VmRSS of the status file until it is gone,
+// written in decimal into the memory pipe.
+[[noreturn]] void watch_memory(const char* status_path, unsigned interval, int mem_write) {
+  long max = 0;
+  static char buf[1 << 16];
+  for (;;) {
+    const int fd = ::open(status_path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) break;
+    std::size_t len = 0;
+    for (;;) {
+      const ssize_t k = ::read(fd, buf + len, sizeof buf - len);
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;
+      len += static_cast<std::size_t>(k);
+      if (len == sizeof buf) break;
+    }
+    ::close(fd);
+    for (const char* line = buf; line < buf + len;) {
+      const char* end = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(buf + len - line)));
+      if (end == nullptr) end = buf + len;
+      const long v = vm_rss(line, end);
+      if (v > max) max = v;
+      line = end + 1;
+    }
+    sleep(interval);
+  }
+  char text[24];
+  const int n = std::snprintf(text, sizeof text, "%ld", max);
+  write_all(mem_write, text, static_cast<std::size_t>(n));
+  _exit(0);
+}
+
+[[noreturn]] void feed(const std::optional<std::string>& input, int in_write) {
+  if (input) write_all(in_write, input->data(), input->size());
+  _exit(0);
+}
+
+// One line of the memory pipe as a decimal integer.
+std::int64_t read_memory(Fd& fd) {
+  std::string text;
+  char buf[64];
+  for (;;) {
+    const ssize_t k = ::read(fd.get(), buf, sizeof buf);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) sys_fail("read");
+    if (k == 0) break;
+    text.append(buf, static_cast<std::size_t>(k));
+  }
+  fd.close();
+  if (text.empty()) throw EndOfFile();
+  const std::size_t nl = text.find('\n');
+  if (nl != std::string::npos) text.resize(nl);
+  return int_of_string(text);
+}
+
+void kill_and_reap(int pid) {
+  if (kill(pid, SIGKILL) != 0) return;
+  int ignored;
+  while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+  }
+}
+
+evalOutcome<bool> outcome_of_status(int status, bool answer) {
+  if (WIFEXITED(status)) {
+    if (WEXITSTATUS(status) == 0) return Finished<bool>{answer};
+    return Failed{"exited: " + std::to_string(WEXITSTATUS(status))};
+  }
+  if (WIFSIGNALED(status)) return Failed{"signal: " + std::to_string(WTERMSIG(status))};
+  return Failed{"stopped: " + std::to_string(WSTOPSIG(status))};
+}
+
+}  // namespace
+
+timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optional<std::string>& input,
+                          const std::string& program, const std::vector<std::string>& args,
+                          const Regexp& answerPattern, std::int64_t timeout) {
+  const bool noLimit = timeout <= 0;
+  const std::int64_t interval = memWatch.value_or(0);
+  const bool watch = interval > 0;
+
+  // Everything the children use is made before they are.
+  std::vector<std::string> words;
+  words.reserve(args.size() + 1);
+  words.push_back(program);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  // Every pipe is close-on-exec: the solver holds only its own 0, 1 and 2.
+  Pipe outp, inp, memp;
+  make_pipe(outp);
+  make_pipe(inp);
+
+  const int solver = detail::fork_flushed();
+  if (solver == 0) exec_solver(outp.write.get(), inp.read.get(), argv.data());
+  outp.write.close();
+  inp.read.close();
+
+  const int feeder = detail::fork_flushed();
+  if (feeder == 0) {
+    outp.read.close();
+    feed(input, inp.write.get());
+  }
+  inp.write.close();
+
+  if (watch) make_pipe(memp);
+  char status_path[48];
+  std::snprintf(status_path, sizeof status_path, "/proc/%d/status", solver);
+  const auto seconds = static_cast<unsigned>(std::min<std::int64_t>(interval, 1 << 30));
+  const int watcher = detail::fork_flushed();
+  if (watcher == 0) {
+    if (!watch) _exit(0);
+    memp.read.close();
+    outp.read.close();
+    watch_memory(status_path, seconds, memp.write.get());
+  }
+  memp.write.close();
+
+  if (!noLimit) detail::arm_alarm(timeout);
+  const double start = detail::now();
+  bool answer = false;
+  bool ended = true;
+  std::string line;
+  // A line is searched once it is whole; after a match nothing more is.
+  auto scan = [&](const char* p, const char* end) {
+    while (!answer && p < end) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (nl == nullptr) {
+        line.append(p, end);
+        return;
+      }
+      if (line.empty()) {
+        answer = answerPattern.search(std::string_view(p, static_cast<std::size_t>(nl - p)));
+      } else {
+        line.append(p, nl);
+        answer = answerPattern.search(line);
+        line.clear();
+      }
+      p = nl + 1;
+    }
+  };
+  char buf[1 << 16];
+  try {
+    for (;;) {
+      if (!detail::wait_readable(outp.read.get())) {
+        ended = false;
+        break;
+      }
+      const ssize_t k = ::read(outp.read.get(), buf, sizeof buf);
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) sys_fail("read");
+      if (k == 0) break;
+      scan(buf, buf + k);
+    }
+  } catch (...) {
+    if (!noLimit) detail::disarm_alarm();
+    throw;
+  }
+  if (ended && !answer && !line.empty()) answer = answerPattern.search(line);
+  const double stop = detail::now();
+  if (!noLimit) detail::disarm_alarm();
+
+  if (detail::take_alarm() || !ended) {
+    if (noLimit) throw AssertFailure(kSource, 1076, 16);
+    kill_and_reap(solver);
+    kill_and_reap(feeder);
+    const std::int64_t memory = watch ? read_memory(memp.read) : 0;
+    int ignored;
+    detail::reap(watcher, &ignored);
+    return {TimedOut{}, static_cast<double>(timeout), memory};
+  }
+  int status = 0, ignored = 0;
+  detail::reap(feeder, &ignored);
+  detail::reap(solver, &status);
+  const std::int64_t memory = watch ? read_memory(memp.read) : 0;
+  detail::reap(watcher, &ignored);
+  outp.read.close();
+  return {outcome_of_status(status, answer), stop - start, memory};
+}
+
+}  // namespace zerl::GenAndComp

@@ -1,0 +1,49 @@
+// Outside solver programs run as child processes: their answer is whether
+// an output line matches a pattern; their time is limited and their peak
+// resident memory can be watched through the process file system.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <regex.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "genAndCompTimed.hpp"
+
+namespace zerl::GenAndComp {
+
+// A compiled POSIX extended regular expression, searched for anywhere in a
+// line (which may hold any bytes). A bad pattern fails with
+// InvalidArgument carrying the reason.
+class Regexp {
+ public:
+  explicit Regexp(const std::string& pattern);
+  ~Regexp();
+  Regexp(const Regexp&) = delete;
+  Regexp& operator=(const Regexp&) = delete;
+
+  bool search(std::string_view line) const;
+
+ private:
+  regex_t re_;
+};
+
+// Runs `program` (by its path, with argument vector program + args) with
+// `input` on its standard input (none: at its end at once), its standard
+// output and error both read here line by line.
+//  - Finished(whether a line matched answerPattern) when it exits with 0;
+//  - Failed "exited: N", "signal: N" or "stopped: N" when it ends otherwise
+//    (a program that cannot be started prints
+//    "function \"callExt\": external solver not found" and exits with 127);
+//  - TimedOut, with the limit as its seconds, when `timeout` (> 0) passes:
+//    the solver is killed and every child reaped.
+// With memWatch > 0 a watcher reads the solver's VmRSS every memWatch
+// seconds and the memory is the largest value seen, in kilobytes; else 0.
+// The caller installs alarmHandler for SIGALRM before using a limit.
+timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optional<std::string>& input,
+                          const std::string& program, const std::vector<std::string>& args,
+                          const Regexp& answerPattern, std::int64_t timeout);
+
+}  // namespace zerl::GenAndComp

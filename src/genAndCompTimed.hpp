@@ -1,0 +1,135 @@
+// Timed runs of solvers: the outcome of one run, and running a function
+// under a time limit in this process or in a forked child.
+//
+// The alarm never throws from its signal handler. alarmHandler only sets a
+// flag and writes one byte into a wake-up pipe. Work in this process polls
+// the flag through checkTimeout(), which throws Timeout in ordinary code; the
+// library's own blocking waits (for a child, for a solver's output) poll the
+// wake-up pipe together with what they wait for, so the alarm ends them at
+// once and they throw Timeout there. Work that never polls runs to its end and
+// is then reported as timed out, since the flag outlives it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "runtime/error.hpp"
+
+namespace zerl::GenAndComp {
+
+// The source named by the library's assertion failures.
+inline constexpr const char* kSource = "src/genAndComp";
+
+// The alarm of a timed run has fired.
+struct Timeout : Exception {
+  Timeout() : Exception("Zerl.GenAndComp.Timeout") {}
+};
+
+struct TimedOut {
+  bool operator==(const TimedOut&) const = default;
+};
+template <class T>
+struct Finished {
+  T value;
+  bool operator==(const Finished&) const = default;
+};
+struct Failed {
+  std::string text;
+  bool operator==(const Failed&) const = default;
+};
+
+template <class T>
+using evalOutcome = std::variant<TimedOut, Finished<T>, Failed>;
+
+// The outcome, the seconds and the peak memory in kilobytes.
+template <class T>
+struct timedResult {
+  evalOutcome<T> outcome;
+  double seconds = 0;
+  std::int64_t memory = 0;
+  bool operator==(const timedResult&) const = default;
+};
+
+template <class T>
+bool failed(const evalOutcome<T>& o) {
+  return std::holds_alternative<Failed>(o);
+}
+
+// The handler of SIGALRM: marks the alarm as fired and wakes the waits.
+void alarmHandler(int signal);
+
+// Throws Timeout once the alarm of the current run has fired: the point at
+// which evaluated work gives up.
+void checkTimeout();
+
+namespace detail {
+
+// Arms the process alarm after `seconds` and forgets an earlier firing.
+void arm_alarm(std::int64_t seconds);
+// Cancels a pending alarm.
+void disarm_alarm();
+// Whether the alarm has fired since it was armed; forgets the firing.
+bool take_alarm();
+// Waits until fd is readable (or at its end); false when the alarm fires.
+bool wait_readable(int fd);
+// Seconds of a monotonic clock.
+double now();
+// Flushes standard output and error, then forks: nothing buffered before is
+// written twice. Fails with SysError.
+int fork_flushed();
+// Waits for the child, retrying when interrupted; fails with SysError.
+void reap(int pid, int* status);
+
+// Runs work in a forked child and reports its answer, through the exit
+// status, as in evaluateFktProc.
+timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int64_t timeout);
+
+}  // namespace detail
+
+// Runs f(arg) here; without a limit (timeout <= 0) no alarm is armed.
+// Errors of f become Failed "F1"; the seconds of a time-out are the limit.
+template <class F, class A>
+auto evaluateFkt(F&& f, const A& arg, std::int64_t timeout)
+    -> timedResult<std::decay_t<std::invoke_result_t<F&, const A&>>> {
+  using R = std::decay_t<std::invoke_result_t<F&, const A&>>;
+  const bool noLimit = timeout <= 0;
+  const auto limit = static_cast<double>(timeout);
+  if (!noLimit) detail::arm_alarm(timeout);
+  const double start = detail::now();
+  evalOutcome<R> outcome{TimedOut{}};
+  try {
+    outcome = Finished<R>{f(arg)};
+  } catch (const Timeout&) {
+    if (noLimit) {
+      detail::take_alarm();
+      throw AssertFailure(kSource, 81, 22);
+    }
+  } catch (const ExitRequest&) {
+    if (!noLimit) detail::disarm_alarm();
+    throw;
+  } catch (...) {
+    outcome = Failed{"F1"};
+  }
+  const double stop = detail::now();
+  if (!noLimit) detail::disarm_alarm();
+  if (detail::take_alarm()) {
+    if (noLimit) throw AssertFailure(kSource, 88, 18);
+    return {TimedOut{}, limit, 0};
+  }
+  if (std::holds_alternative<TimedOut>(outcome)) return {std::move(outcome), limit, 0};
+  return {std::move(outcome), stop - start, 0};
+}
+
+// Runs f(arg), which answers a truth value, in a forked child: exit status
+// 0 is Finished true, 1 Finished false, anything else Failed "F2". At the
+// limit the child is killed and reaped.
+template <class F, class A>
+timedResult<bool> evaluateFktProc(F&& f, const A& arg, std::int64_t timeout) {
+  return detail::evaluate_in_child([&]() -> bool { return f(arg); }, timeout);
+}
+
+}  // namespace zerl::GenAndComp

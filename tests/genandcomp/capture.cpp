@@ -1,0 +1,81 @@
+#include "capture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "genAndComp.hpp"
+#include "runtime/writer.hpp"
+
+namespace zerl::GenAndComp::test {
+
+namespace {
+// The library is started up as the programs start it, once static
+// initialisation is over.
+struct StartUp : ::testing::Environment {
+  void SetUp() override { GenAndComp_init(); }
+};
+[[maybe_unused]] ::testing::Environment* const start_up = ::testing::AddGlobalTestEnvironment(new StartUp);
+}  // namespace
+
+std::string scratch_dir() {
+  static const std::string dir = [] {
+    std::string pattern = "/tmp/genandcomp_test.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    return pattern;
+  }();
+  return dir;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Captured capture(const std::function<void()>& body) {
+  static int round = 0;
+  const std::string base = scratch_dir() + "/captured" + std::to_string(round++);
+  const std::string paths[2] = {base + ".out", base + ".err"};
+  int saved[2];
+  for (int fd : {1, 2}) {
+    out().flush();
+    err().flush();
+    saved[fd - 1] = dup(fd);
+    const int f = open(paths[fd - 1].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(f, fd);
+    close(f);
+  }
+  auto restore = [&] {
+    out().flush_quietly();
+    err().flush_quietly();
+    for (int fd : {1, 2}) {
+      dup2(saved[fd - 1], fd);
+      close(saved[fd - 1]);
+    }
+  };
+  try {
+    body();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return {read_file(paths[0]), read_file(paths[1])};
+}
+
+bool no_children_left() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+AlarmHandler::AlarmHandler() : previous_(detail::install_alarm_handler()) {}
+AlarmHandler::~AlarmHandler() { detail::restore_alarm_handler(previous_); }
+
+}  // namespace zerl::GenAndComp::test

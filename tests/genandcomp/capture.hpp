@@ -1,0 +1,38 @@
+// Helpers of the library's tests: captured standard output and error,
+// scratch files, the alarm handler and child processes.
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+namespace zerl::GenAndComp::test {
+
+struct Captured {
+  std::string out;
+  std::string err;
+};
+
+// What body writes on descriptors 1 and 2 (the writers flushed at its end).
+Captured capture(const std::function<void()>& body);
+
+// A fresh directory of this process.
+std::string scratch_dir();
+std::string read_file(const std::string& path);
+
+// True when this process has no child, running or unreaped.
+bool no_children_left();
+
+// alarmHandler on SIGALRM while it lives.
+class AlarmHandler {
+ public:
+  AlarmHandler();
+  ~AlarmHandler();
+  AlarmHandler(const AlarmHandler&) = delete;
+  AlarmHandler& operator=(const AlarmHandler&) = delete;
+
+ private:
+  struct sigaction previous_;
+};
+
+}  // namespace zerl::GenAndComp::test

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <vector>
+
+#include "capture.hpp"
+#include "genAndComp.hpp"
+#include "runtime/job.hpp"
+#include "runtime/writer.hpp"
+
+namespace zerl::GenAndComp {
+namespace {
+
+const std::string kSolver = FAKE_SOLVER;
+
+timedResult<bool> run(const std::vector<std::string>& steps, const std::string& pattern = "^s SAT",
+                      std::int64_t timeout = 0, std::optional<std::int64_t> memWatch = std::nullopt,
+                      const std::optional<std::string>& input = std::nullopt) {
+  const Regexp re(pattern);
+  return callExt(memWatch, input, kSolver, steps, re, timeout);
+}
+
+// The descriptors above 2 that this process got from its own parent open
+// across exec, as " 10 251": they are no business of the library.
+std::string inherited_fds() {
+  std::vector<int> fds;
+  DIR* d = opendir("/proc/self/fd");
+  for (dirent* e; (e = readdir(d)) != nullptr;) {
+    const int fd = std::atoi(e->d_name);
+    if (e->d_name[0] != '.' && fd > 2 && fd != dirfd(d) && (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0)
+      fds.push_back(fd);
+  }
+  closedir(d);
+  std::sort(fds.begin(), fds.end());
+  std::string s;
+  for (int fd : fds) s += " " + std::to_string(fd);
+  return s;
+}
+
+evalOutcome<bool> answer(bool b) { return Finished<bool>{b}; }
+evalOutcome<bool> failure(const std::string& text) { return Failed{text}; }
+
+TEST(CallExt, AnswerIsWhetherSomeLineMatches) {
+  struct Case {
+    std::vector<std::string> steps;
+    std::string pattern;
+    evalOutcome<bool> outcome;
+  };
+  const std::vector<Case> cases = {
+      {{"out:s SAT"}, "^s SAT", answer(true)},
+      {{"out:c first", "out:s SAT"}, "^s SAT", answer(true)},
+      {{"out:s UNSAT"}, "^s SAT", answer(false)},
+      {{}, "^s SAT", answer(false)},
+      // Standard error is searched too.
+      {{"err:s SAT"}, "^s SAT", answer(true)},
+      // A match anywhere in a line.
+      {{"out:the answer: yes!"}, "yes", answer(true)},
+      // Whatever the output, an exit status other than 0 is a failure.
+      {{"out:s SAT", "exit:3"}, "^s SAT", failure("exited: 3")},
+      {{"out:s SAT", "kill:9"}, "^s SAT", failure("signal: 9")},
+      {{"kill:15"}, "^s SAT", failure("signal: 15")},
+      // The solver gets its 0, 1 and 2, and none of the pipes here.
+      {{"fds"}, std::string("^fds: 0 1 2").append(inherited_fds()).append("$"), answer(true)},
+  };
+  for (const Case& c : cases) {
+    const auto r = run(c.steps, c.pattern);
+    EXPECT_EQ(r.outcome, c.outcome) << ::testing::PrintToString(c.steps);
+    EXPECT_EQ(r.memory, 0);
+    EXPECT_LT(r.seconds, 5.0);
+  }
+  EXPECT_TRUE(test::no_children_left());
+}
+
+TEST(CallExt, MissingProgramExitsWith127) {
+  const Regexp any("external solver not found");
+  const auto r = callExt(std::nullopt, std::nullopt, "/nonexistent/solver", {}, any, 0);
+  EXPECT_EQ(r.outcome, failure("exited: 127"));
+  EXPECT_TRUE(test::no_children_left());
+}
+
+TEST(CallExt, InputReachesTheSolver) {
+  EXPECT_EQ(run({"cat"}, "^s SAT$", 0, std::nullopt, std::string("c x\ns SAT\n")).outcome, answer(true));
+  // A last line without a line end is a line.
+  EXPECT_EQ(run({"cat"}, "^s SAT$", 0, std::nullopt, std::string("s SAT")).outcome, answer(true));
+  // Without input the solver reads the end at once.
+  EXPECT_EQ(run({"cat"}, ".", 0).outcome, answer(false));
+  // Input the solver never reads does not hold the run up.
+  EXPECT_EQ(run({"out:done"}, "done", 0, std::nullopt, std::string(1 << 20, 'x')).outcome, answer(true));
+  // Long lines are searched whole.
+  const std::string longLine = std::string(300000, 'a') + "s SAT";
+  EXPECT_EQ(run({"cat"}, "as SAT$", 0, std::nullopt, longLine + "\n").outcome, answer(true));
+  EXPECT_TRUE(test::no_children_left());
+}
+
+TEST(CallExt, TimeOutKillsEveryChild) {
+  test::AlarmHandler h;
+  const double start = detail::now();
+  const auto r = run({"out:s SAT", "sleep:20000"}, "^s SAT", 1);
+  EXPECT_EQ(r.outcome, evalOutcome<bool>{TimedOut{}});
+  EXPECT_EQ(r.seconds, 1.0);
+  EXPECT_LT(detail::now() - start, 5.0);
+  EXPECT_TRUE(test::no_children_left());
+}
+
+// As in the programs: the run on the big-stack thread while the main thread
+// waits, so the alarm may be delivered to either.
+TEST(CallExt, TimeOutOnTheJobThread) {
+  test::AlarmHandler h;
+  timedResult<bool> r;
+  with_big_stack([&] { r = run({"sleep:20000"}, "^s SAT", 1); });
+  EXPECT_EQ(r.outcome, evalOutcome<bool>{TimedOut{}});
+  EXPECT_TRUE(test::no_children_left());
+}
+
+TEST(CallExt, MemoryWatchReportsThePeakResidentSize) {
+  const auto r = run({"alloc:40", "sleep:1500", "out:s SAT"}, "^s SAT", 0, 1);
+  EXPECT_EQ(r.outcome, answer(true));
+  EXPECT_GE(r.memory, 40 * 1024);
+  EXPECT_LT(r.memory, 200 * 1024);
+  EXPECT_TRUE(test::no_children_left());
+}
+
+TEST(CallExt, PendingOutputIsNotWrittenTwice) {
+  test::Captured c = test::capture([] {
+    out().put("pending");
+    run({"out:s SAT"});
+  });
+  EXPECT_EQ(c.out, "pending");
+}
+
+TEST(Regexp, BadPatternIsAnInvalidArgument) { EXPECT_THROW(Regexp("("), InvalidArgument); }
+
+}  // namespace
+}  // namespace zerl::GenAndComp
