@@ -48,10 +48,7 @@ std::int64_t choose(std::int64_t n, std::int64_t k) {
 
 namespace RandomUtils {
 
-RandomState& default_state() {
-  static RandomState state(0);
-  return state;
-}
+RandomState& default_state() { return process_random(); }
 
 std::vector<std::int64_t> system_seed() {
   std::random_device rd;
@@ -66,10 +63,7 @@ void self_init() {
   default_state() = RandomState(mixed);
 }
 
-std::int64_t draw(std::int64_t bound) {
-  if (bound <= 0) throw InvalidArgument("Random.int");
-  return static_cast<std::int64_t>(default_state().below(static_cast<std::uint64_t>(bound)));
-}
+std::int64_t draw(std::int64_t bound) { return random_int(bound); }
 
 std::int64_t randrange(std::int64_t lo, std::int64_t hi) { return lo + draw(hi - lo + 1); }
 

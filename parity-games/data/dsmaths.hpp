@@ -63,8 +63,9 @@ struct Not_Enough_Choices : Exception {
   Not_Enough_Choices() : Exception("Dsmaths.RandomUtils.Not_Enough_Choices") {}
 };
 
-// The process-wide pseudo-random state: fixed until the first self_init,
-// separate from the per-run states of the random-value generators.
+// The process-wide pseudo-random state (the runtime's process_random(),
+// shared with the generate-and-compare library): fixed until the first
+// self_init, separate from the per-run states of the random-value generators.
 RandomState& default_state();
 // The seed the system offers for self-seeding.
 std::vector<std::int64_t> system_seed();
