@@ -170,13 +170,6 @@ std::int64_t read_memory(Fd& fd) {
   return int_of_string(text);
 }
 
-void kill_and_reap(int pid) {
-  if (kill(pid, SIGKILL) != 0) return;
-  int ignored;
-  while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-  }
-}
-
 evalOutcome<bool> outcome_of_status(int status, bool answer) {
   if (WIFEXITED(status)) {
     if (WEXITSTATUS(status) == 0) return Finished<bool>{answer};
@@ -280,8 +273,8 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
 
   if (detail::take_alarm() || !ended) {
     if (noLimit) throw AssertFailure(kSource, 1076, 16);
-    kill_and_reap(solver);
-    kill_and_reap(feeder);
+    detail::kill_and_reap(solver);
+    detail::kill_and_reap(feeder);
     const std::int64_t memory = watch ? read_memory(memp.read) : 0;
     int ignored;
     detail::reap(watcher, &ignored);

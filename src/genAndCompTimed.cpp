@@ -109,6 +109,13 @@ void reap(int pid, int* status) {
   }
 }
 
+void kill_and_reap(int pid) {
+  if (kill(pid, SIGKILL) != 0) return;
+  int ignored;
+  while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+  }
+}
+
 timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int64_t timeout) {
   const bool noLimit = timeout <= 0;
   const pid_t pid = fork_flushed();
@@ -118,9 +125,7 @@ timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int6
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (pidfd < 0) {
     const int e = errno;
-    kill(pid, SIGKILL);
-    int ignored;
-    reap(pid, &ignored);
+    kill_and_reap(pid);
     throw SysError(std::string("pidfd_open: ") + std::strerror(e));
   }
   if (!noLimit) arm_alarm(timeout);
@@ -141,11 +146,7 @@ timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int6
 
   if (take_alarm() || !ended) {
     if (noLimit) throw AssertFailure(kSource, 129, 8);
-    if (!ended && kill(pid, SIGKILL) == 0) {
-      int ignored;
-      while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-      }
-    }
+    if (!ended) kill_and_reap(pid);
     return {TimedOut{}, static_cast<double>(timeout), 0};
   }
   evalOutcome<bool> outcome{Failed{"F2"}};

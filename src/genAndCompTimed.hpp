@@ -83,6 +83,8 @@ double now();
 int fork_flushed();
 // Waits for the child, retrying when interrupted; fails with SysError.
 void reap(int pid, int* status);
+// Sends the kill signal and, when that worked, waits for the child; quiet.
+void kill_and_reap(int pid);
 
 // Runs work in a forked child and reports its answer, through the exit
 // status, as in evaluateFktProc.

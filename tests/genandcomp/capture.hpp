@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/error.hpp"
+
 namespace zerl::GenAndComp::test {
 
 struct Captured {
@@ -19,6 +21,17 @@ Captured capture(const std::function<void()>& body);
 // A fresh directory of this process.
 std::string scratch_dir();
 std::string read_file(const std::string& path);
+
+// The report of the error that f raises, or "no error".
+template <class T>
+std::string report_of(const std::function<T()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.report();
+  }
+  return "no error";
+}
 
 // True when this process has no child, running or unreaped.
 bool no_children_left();

@@ -37,7 +37,7 @@ std::string inherited_fds() {
   closedir(d);
   std::sort(fds.begin(), fds.end());
   std::string s;
-  for (int fd : fds) s += " " + std::to_string(fd);
+  for (int fd : fds) s.append(" ").append(std::to_string(fd));
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "capture.hpp"
 #include "genAndComp.hpp"
 
 namespace zerl::GenAndComp {
@@ -16,27 +17,16 @@ const auto& E = exampleF;
 const std::string kKnow =
     "((True & ((p0 => [a1]p0) & (~p0 => [a1]~p0))) & (((p1 => [a0]p1) & (~p1 => [a0]~p1)) & True))";
 
-template <class T>
-std::string report_of(const std::function<T()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.report();
-  }
-  return "no error";
-}
-
 std::string assertion(int line, int column) {
-  return "File \"src/genAndComp\", line " + std::to_string(line) + ", characters " + std::to_string(column) +
-         "-" + std::to_string(column + 6) + ": Assertion failed";
+  return AssertFailure("src/genAndComp", line, column).report();
 }
 
 TEST(ExampleF, Texts) {
   EXPECT_EQ(E.conj(E.atom("p", 0), E.neg(E.atom("q", 12))), "(p0 & ~q12)");
   EXPECT_EQ(E.imp(E.disj(E.top, E.bot), E.box("a1", "x")), "((True | False) => [a1]x)");
   EXPECT_EQ(E.diaStar({"a0", "a1"}, E.dia("a2", "x")), "<*(a0+a1)><a2>x");
-  EXPECT_EQ(report_of<std::string>([] { return E.until("x", "y"); }), "Failure(\"Until not implemented\")");
-  EXPECT_EQ(report_of<std::string>([] { return mk_serial(E, {}); }), "Failure(\"hd\")");
+  EXPECT_EQ(test::report_of<std::string>([] { return E.until("x", "y"); }), "Failure(\"Until not implemented\")");
+  EXPECT_EQ(test::report_of<std::string>([] { return mk_serial(E, {}); }), "Failure(\"hd\")");
   EXPECT_EQ(mk_serial(E, {"a0", "a1"}), "[*(a0+a1)](<a0>True & <a1>True)");
 }
 
@@ -44,7 +34,7 @@ TEST(BigOps, NestToTheRightInIncreasingOrder) {
   std::vector<std::int64_t> calls;
   const auto f = [&](std::int64_t i) {
     calls.push_back(i);
-    return "x" + std::to_string(i);
+    return std::string("x").append(std::to_string(i));
   };
   EXPECT_EQ(const_bigOp(E.conj, E.top, f, 3), "(x0 & (x1 & x2))");
   EXPECT_EQ(calls, (std::vector<std::int64_t>{0, 1, 2}));
@@ -105,15 +95,15 @@ TEST(Families, TBoxes) {
 }
 
 TEST(Families, Failures) {
-  EXPECT_EQ(report_of<std::string>([] { return mk_induction(E, 0); }), assertion(1709, 2));
-  EXPECT_EQ(report_of<std::string>([] { return mk_precede(E, 0); }), assertion(1727, 2));
-  EXPECT_EQ(report_of<std::string>([] { return mk_fair(E, 0); }), assertion(1746, 2));
-  EXPECT_EQ(report_of<std::string>([] { return mk_nobase(E, -1); }), assertion(1763, 2));
-  EXPECT_EQ(report_of<std::string>([] { return mk_muddychildren(E, 3, 0); }), assertion(1341, 4));
+  EXPECT_EQ(test::report_of<std::string>([] { return mk_induction(E, 0); }), assertion(1709, 2));
+  EXPECT_EQ(test::report_of<std::string>([] { return mk_precede(E, 0); }), assertion(1727, 2));
+  EXPECT_EQ(test::report_of<std::string>([] { return mk_fair(E, 0); }), assertion(1746, 2));
+  EXPECT_EQ(test::report_of<std::string>([] { return mk_nobase(E, -1); }), assertion(1763, 2));
+  EXPECT_EQ(test::report_of<std::string>([] { return mk_muddychildren(E, 3, 0); }), assertion(1341, 4));
   for (auto f : {mk_ulFormula<std::string, std::string>, mk_urFormula<std::string, std::string>})
-    EXPECT_EQ(report_of<std::string>([&] { return f(E, 2); }), "Failure(\"Until not implemented\")");
-  EXPECT_EQ(report_of<std::string>([] { return mk_KelvratUnsat(E, 2, 0); }), "Failure(\"Until not implemented\")");
-  EXPECT_EQ(report_of<std::string>([] { return gen_Pulk1(E, 3, 1, 2); }), assertion(206, 2));
+    EXPECT_EQ(test::report_of<std::string>([&] { return f(E, 2); }), "Failure(\"Until not implemented\")");
+  EXPECT_EQ(test::report_of<std::string>([] { return mk_KelvratUnsat(E, 2, 0); }), "Failure(\"Until not implemented\")");
+  EXPECT_EQ(test::report_of<std::string>([] { return gen_Pulk1(E, 3, 1, 2); }), assertion(206, 2));
 }
 
 // A pattern matching `shape` literally, with every '@' standing for `hole`.
@@ -162,9 +152,9 @@ TEST(Families, RandomClauses) {
 TEST(Sudoku, Bits) {
   for (auto [m, b] : std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 1}, {2, 2}, {3, 2}, {4, 3}, {8, 4}})
     EXPECT_EQ(bits(m), b) << m;
-  EXPECT_EQ(report_of<std::int64_t>([] { return bits(0); }),
+  EXPECT_EQ(test::report_of<std::int64_t>([] { return bits(0); }),
             "Failure(\"argument of function \\\"bits\\\" must be positive\")");
-  EXPECT_EQ(report_of<std::string>([] { return mk_sudoku(E, 1, true, {}); }),
+  EXPECT_EQ(test::report_of<std::string>([] { return mk_sudoku(E, 1, true, {}); }),
             "Failure(\"argument of function \\\"bits\\\" must be positive\")");
   EXPECT_EQ(at_most_counter(E, "x", 2, 2), "(~x1 | (~x0 & True))");
   EXPECT_EQ(eq_counter(E, "x", 2, 2), "(~x0 & x1)");

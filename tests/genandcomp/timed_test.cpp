@@ -22,16 +22,6 @@ bool spin(double seconds, bool poll) {
   return true;
 }
 
-template <class T>
-std::string report_of(const std::function<T()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.report();
-  }
-  return "no error";
-}
-
 TEST(EvaluateFkt, NoLimitMeasuresTheRun) {
   const auto r = evaluateFkt([](int x) { return spin(0.05, true) ? x * 2 : 0; }, 21, 0);
   EXPECT_EQ(r.outcome, (evalOutcome<int>{Finished<int>{42}}));
@@ -67,7 +57,7 @@ TEST(EvaluateFkt, TimeOutReportsTheLimitWhetherTheWorkPollsOrNot) {
 }
 
 TEST(EvaluateFkt, TimeoutWithoutALimitIsAnAssertion) {
-  EXPECT_EQ(report_of<timedResult<int>>([] { return evaluateFkt([](int) -> int { throw Timeout(); }, 0, 0); }),
+  EXPECT_EQ(test::report_of<timedResult<int>>([] { return evaluateFkt([](int) -> int { throw Timeout(); }, 0, 0); }),
             "File \"src/genAndComp\", line 81, characters 22-28: Assertion failed");
   EXPECT_EQ(Timeout().report(), "Zerl.GenAndComp.Timeout");
 }
