@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,23 +97,15 @@ std::string read_input() {
   return text;
 }
 
-// Results live until the process ends: releasing a model of millions of
-// nodes just before exiting costs a good part of a run.
-template <class T>
-const T& keep(T v) {
-  static auto* kept = new std::deque<T>();
-  kept->push_back(std::move(v));
-  return kept->back();
-}
-
 void convert(const settings& s, const functor_element& model) {
   const auto [in, out] = s;
   if (in == out) {
     print_functor_element(model);
   } else if (in == model_type::CGF && out == model_type::EF) {
-    print_functor_element(keep(EffectivityFrames::eFModel_from_CGFModel(model)));
+    print_functor_element(keep_until_exit(EffectivityFrames::eFModel_from_CGFModel(model)));
   } else if (in == model_type::CGF && out == model_type::MCMAS) {
-    ModelCompat::I.print_interpreter_system(keep(ModelCompat::mcmas_model_of_cl_model({}, "s1", model)));
+    ModelCompat::I.print_interpreter_system(
+        keep_until_exit(ModelCompat::mcmas_model_of_cl_model({}, "s1", model)));
   } else {
     throw Failure("Unsupported conversion from " + string_of_model_type(in) + " to " +
                   string_of_model_type(out));
@@ -136,7 +127,7 @@ void job(const std::vector<std::string>& argv) {
     printUsage();
   }
   // Its own statement, so that the text is gone before the conversion.
-  const functor_element& model = keep(read_model(std::move(text)));
+  const functor_element& model = keep_until_exit(read_model(std::move(text)));
   convert(r.value(), model);
 }
 

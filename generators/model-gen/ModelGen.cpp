@@ -15,6 +15,7 @@
 #include "model-gen/NamedSystems.hpp"
 #include "model-gen/VOZerezuGames.hpp"
 #include "runtime/error.hpp"
+#include "runtime/job.hpp"
 #include "runtime/options.hpp"
 #include "runtime/random.hpp"
 #include "series/ForLogic.hpp"
@@ -45,14 +46,14 @@ std::vector<OptionSpec> option_specs(Settings& s) {
   return {
       {"-atoms", OptInt{[&s](std::int64_t n) { s.num_atoms = n; }}, "Amount of atoms in the models"},
       {"-mono", OptUnit{[&s] { s.monomodal = true; }}, "Set to monomodal"},
-      {"-agents",
-       OptInt{[&s](std::int64_t n) {
+      {"-agents", OptInt{[&s](std::int64_t n) {
          s.num_agents = n;
          cl_set_num_agents(n);
        }},
        "Number of agents for model"},
       {"-states", OptInt{[&s](std::int64_t n) { s.num_worlds = n; }}, "Number of states"},
-      {"-actions", OptInt{[&s](std::int64_t n) { s.max_actions = n; }}, "Maximum number of actions per agent"},
+      {"-actions", OptInt{[&s](std::int64_t n) { s.max_actions = n; }},
+       "Maximum number of actions per agent"},
       {"-game", OptUnit{[&s] { s.game = true; }}, "Whether to generate parity game style models"},
       {"-frame", OptString{[&s](const std::string& v) { s.frame = functor_of_string_(v, {}); }},
        "Frame on which the model is based"},
@@ -79,20 +80,25 @@ Gen<functor_element> matchFrame(const Settings& s) {
   const bool g = s.game;
   const std::int64_t n = s.num_worlds, A = s.num_atoms;
   switch (s.frame.kind()) {
-    case functor::Kind::MultiModalK: return (g ? k_game_inner : k_model_inner)(s.monomodal, n, A);
-    case functor::Kind::MultiModalKD: return (g ? kd_game_inner : kd_model_inner)(s.monomodal, n, A);
-    case functor::Kind::Monotone: return (g ? monotone_game_inner : monotone_model_inner)(s.monomodal, n, A);
+    case functor::Kind::MultiModalK:
+      return (g ? k_game_inner : k_model_inner)(s.monomodal, n, A);
+    case functor::Kind::MultiModalKD:
+      return (g ? kd_game_inner : kd_model_inner)(s.monomodal, n, A);
+    case functor::Kind::Monotone:
+      return (g ? monotone_game_inner : monotone_model_inner)(s.monomodal, n, A);
     case functor::Kind::CoalitionLogic:
       return (g ? cgf_game : cgf_model)(s.max_actions, n, s.num_agents, A);
     case functor::Kind::CoalitionLogicEF:
       return gen::map((g ? cgf_game : cgf_model)(s.max_actions, n, s.num_agents, A),
                       EffectivityFrames::eFModel_from_CGFModel);
-    case functor::Kind::GML: return (g ? gml_game : gml_model)(n, A);
+    case functor::Kind::GML:
+      return (g ? gml_game : gml_model)(n, A);
     case functor::Kind::PML:
       if (s.frame.variant() == pml_variant::Generative)
         return (g ? pml_generative_game : pml_generative_model)(n, A);
       return (g ? pml_reactive_game : pml_reactive_model)(n, A);
-    default: throw Failure("unsupported frame: " + string_of_functor(s.frame));
+    default:
+      throw Failure("unsupported frame: " + string_of_functor(s.frame));
   }
 }
 
@@ -102,15 +108,20 @@ using MCMASSeries = series::ForLogic<FormulaCompat::MCMASRecord, FormulaCompat::
 void named_job(const MCMASSeries& ms, NamedJob job, std::int64_t agents, std::int64_t states) {
   switch (job) {
     case NamedJob::Castles:
-      ModelCompat::I.print_interpreter_system(NamedSystems::mcmas_castles(agents, states));
+      ModelCompat::I.print_interpreter_system(keep_until_exit(NamedSystems::mcmas_castles(agents, states)));
       return;
-    case NamedJob::CGFCastles: print_functor_element(NamedSystems::cgf_castles(agents, states)); return;
+    case NamedJob::CGFCastles:
+      print_functor_element(keep_until_exit(NamedSystems::cgf_castles(agents, states)));
+      return;
     case NamedJob::Modulo: {
       const std::vector<mcmas_formula> formulae = ms.modulo(FormulaCompat::MCMAS.ATL, agents, 10);
-      ModelCompat::I.print_interpreter_system(NamedSystems::mcmas_modulo(agents, states, 10, formulae));
+      ModelCompat::I.print_interpreter_system(
+          keep_until_exit(NamedSystems::mcmas_modulo(agents, states, 10, formulae)));
       return;
     }
-    case NamedJob::CGFModulo: print_functor_element(NamedSystems::cgf_modulo(agents, states, 10)); return;
+    case NamedJob::CGFModulo:
+      print_functor_element(keep_until_exit(NamedSystems::cgf_modulo(agents, states, 10)));
+      return;
   }
 }
 
@@ -124,8 +135,8 @@ void run(int argc, const char* const* argv) {
   if (!s.pg_series.empty()) {
     const std::string& name = s.pg_series.front();
     const std::vector<std::string> words(s.pg_series.begin() + 1, s.pg_series.end());
-    print_functor_element(s.pg_easy_exit ? VOZerezuGames::easy_exit_game(s.frame, name, words)
-                                         : VOZerezuGames::game(s.frame, name, words));
+    print_functor_element(keep_until_exit(s.pg_easy_exit ? VOZerezuGames::easy_exit_game(s.frame, name, words)
+                                                         : VOZerezuGames::game(s.frame, name, words)));
     return;
   }
   if (s.serie) {
@@ -134,7 +145,7 @@ void run(int argc, const char* const* argv) {
   }
   const Gen<functor_element> g = matchFrame(s);
   RandomState rs = RandomState::from_system();
-  print_functor_element(g(rs));
+  print_functor_element(keep_until_exit(g(rs)));
 }
 
 }  // namespace zerl::ModelGen

@@ -284,7 +284,9 @@ Gen<functor_element> cgf_game(Count actions, Count states, Count agents, Count A
   return cgf(actions, states, agents, game_atoms_of(A));
 }
 
-Gen<functor_element> gml_model(Count states, Count A) { return labelled_model(false, states, atoms(A), gml_struct); }
+Gen<functor_element> gml_model(Count states, Count A) {
+  return labelled_model(false, states, atoms(A), gml_struct);
+}
 Gen<functor_element> gml_game(Count states, Count A) {
   return labelled_model(false, states, game_atoms_of(A), gml_struct);
 }

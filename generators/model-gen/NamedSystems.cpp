@@ -62,7 +62,8 @@ class Attacks {
 
   // Some of the others is attacked by i.
   ispl_expression i_attack() const {
-    return TList::concat_mapl(ISPL::Or, [](std::int64_t j) { return ISPL::Action(attack(j)); }, others_);
+    return TList::concat_mapl(
+        ISPL::Or, [](std::int64_t j) { return ISPL::Action(attack(j)); }, others_);
   }
 
   ispl_expression nobody_attacks_me() const {
@@ -148,22 +149,21 @@ ISPL::ispl_agent castle(std::int64_t n, std::int64_t H, std::int64_t i) {
   const Indices levels = TList::range(0, std::min(n - 1, H));
   for (auto k = levels.rbegin(); k != levels.rend(); ++k) {
     if (*k > 0) {
-      a.evolution.push_back(hp_line(
-          *k, false,
-          ISPL::And(i_attack, ISPL::Or(ISPL::And(att.exactly(*k), hp_at_least(*k)),
-                                       ISPL::And(hp_is(*k), att.at_least(*k))))));
+      a.evolution.push_back(hp_line(*k, false,
+                                    ISPL::And(i_attack, ISPL::Or(ISPL::And(att.exactly(*k), hp_at_least(*k)),
+                                                                 ISPL::And(hp_is(*k), att.at_least(*k))))));
     }
     if (*k < n - 1) {
-      a.evolution.push_back(hp_line(
-          *k, true,
-          ISPL::And(i_do_not_attack, ISPL::Or(ISPL::And(att.exactly(*k + 1), hp_at_least(*k)),
-                                              ISPL::And(hp_is(*k), att.at_least(*k + 1))))));
+      a.evolution.push_back(
+          hp_line(*k, true,
+                  ISPL::And(i_do_not_attack, ISPL::Or(ISPL::And(att.exactly(*k + 1), hp_at_least(*k)),
+                                                      ISPL::And(hp_is(*k), att.at_least(*k + 1))))));
     }
   }
-  a.evolution.push_back({ISPL::And(alive, ISPL::And(nobody_attacks_me, i_attack)),
-                         {{"ready", ISPL::BoolConst(false)}}});
-  a.evolution.push_back({ISPL::And(alive, ISPL::And(nobody_attacks_me, i_do_not_attack)),
-                         {{"ready", ISPL::BoolConst(true)}}});
+  a.evolution.push_back(
+      {ISPL::And(alive, ISPL::And(nobody_attacks_me, i_attack)), {{"ready", ISPL::BoolConst(false)}}});
+  a.evolution.push_back(
+      {ISPL::And(alive, ISPL::And(nobody_attacks_me, i_do_not_attack)), {{"ready", ISPL::BoolConst(true)}}});
   return a;
 }
 

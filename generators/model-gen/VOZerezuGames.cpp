@@ -9,6 +9,7 @@
 #include "ZerlUtils.hpp"
 #include "paritygame/generatorregistry.hpp"
 #include "runtime/error.hpp"
+#include "runtime/job.hpp"
 
 namespace zerl::VOZerezuGames {
 
@@ -32,7 +33,9 @@ class View {
 
   std::size_t states() const { return g_.cells.size() + static_cast<std::size_t>(shift_); }
 
-  player owner(node u) const { return u < shift_ ? Paritygame::plr_even : Paritygame::pg_get_owner(g_, u - shift_); }
+  player owner(node u) const {
+    return u < shift_ ? Paritygame::plr_even : Paritygame::pg_get_owner(g_, u - shift_);
+  }
 
   // Ascending.
   std::vector<node> successors(node u) const {
@@ -69,7 +72,9 @@ class Builder {
   }
 
  private:
-  const functor_element& player_name(player p) const { return p == Paritygame::plr_even ? eloise_ : abelard_; }
+  const functor_element& player_name(player p) const {
+    return p == Paritygame::plr_even ? eloise_ : abelard_;
+  }
 
   const functor_element& priority_atom(Paritygame::priority p) {
     auto it = priorities_.find(p);
@@ -95,11 +100,14 @@ class Builder {
         for (node w : succ) ws.push_back(as_world(w));
         return mono_rel(Model::set(std::move(ws)));
       }
-      case functor::Kind::Monotone: return mono_rel(neighbourhoods(u, succ));
-      case functor::Kind::CoalitionLogic: return pre_move(u, succ);
+      case functor::Kind::Monotone:
+        return mono_rel(neighbourhoods(u, succ));
+      case functor::Kind::CoalitionLogic:
+        return pre_move(u, succ);
       case functor::Kind::GML: {
         const double c = static_cast<double>(succ.size());
-        return mono_rel(over_successors(succ, [c] { return Model::int_(static_cast<std::int64_t>(std::ceil(10.0 / c))); }));
+        return mono_rel(over_successors(
+            succ, [c] { return Model::int_(static_cast<std::int64_t>(std::ceil(10.0 / c))); }));
       }
       case functor::Kind::PML:
         if (frame_.variant() == pml_variant::Reactive) {
@@ -107,7 +115,8 @@ class Builder {
           return mono_rel(over_successors(succ, [c] { return Model::rat(1, c); }));
         }
         break;
-      default: break;
+      default:
+        break;
     }
     throw MatchFailure(kMatchFile, kMatchLine, kMatchColumn);
   }
@@ -168,8 +177,9 @@ class Builder {
   std::unordered_map<Paritygame::priority, functor_element> priorities_;
 };
 
-Paritygame::paritygame generate(const std::string& name, const std::vector<std::string>& words) {
-  return Generatorregistry::find_generator(name).first(words);
+// The game lives on with the model made of it, which the process keeps.
+const Paritygame::paritygame& generate(const std::string& name, const std::vector<std::string>& words) {
+  return keep_until_exit(Generatorregistry::find_generator(name).first(words));
 }
 
 }  // namespace
@@ -188,11 +198,12 @@ functor_element game(const functor& frame, const std::string& name, const std::v
 
 functor_element easy_exit_game(const functor& frame, const std::string& name,
                                const std::vector<std::string>& words) {
-  const Paritygame::paritygame g = generate(name, words);
+  const Paritygame::paritygame& g = generate(name, words);
   const View view(g, true);
   Builder b(frame, view);
   fe_table t(Paritygame::pg_node_count(g) + 2);
-  Paritygame::pg_iterate([&](node v, const Paritygame::game_node& r) { b.add(t, v + 2, r.prio, r.owner); }, g);
+  Paritygame::pg_iterate([&](node v, const Paritygame::game_node& r) { b.add(t, v + 2, r.prio, r.owner); },
+                         g);
   b.add(t, 1, 0, Paritygame::plr_even);
   b.add(t, 0, 0, Paritygame::plr_even);
   return Model::func(std::move(t));

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <utility>
 
 namespace zerl {
 
@@ -32,5 +34,14 @@ void with_big_stack(const std::function<void()>& fn);
 // Registers a hook that runs when the job ends in any way but a stack
 // overflow, before standard output is flushed; the last registered runs first.
 void at_exit(std::function<void()> hook);
+
+// Keeps v alive until the process ends and returns it: releasing a result
+// of millions of nodes just before exiting costs a good part of a run.
+template <class T>
+const T& keep_until_exit(T v) {
+  static auto* kept = new std::deque<T>();
+  kept->push_back(std::move(v));
+  return kept->back();
+}
 
 }  // namespace zerl

@@ -69,9 +69,8 @@ functor_element model_of(const std::vector<std::string>& args) {
 Bindings bindings(const functor_element& f) {
   EXPECT_EQ(f.kind(), FeKind::Func);
   Bindings b;
-  if (f.kind() == FeKind::Func) f.table().iter([&](const functor_element& k, const functor_element& v) {
-      b.emplace_back(k, v);
-    });
+  if (f.kind() == FeKind::Func)
+    f.table().iter([&](const functor_element& k, const functor_element& v) { b.emplace_back(k, v); });
   return b;
 }
 
@@ -268,7 +267,8 @@ TEST(ModelGenCommandLine, OptionErrorsGoToStandardErrorWithTheHelp) {
       {{"-atoms", "many"}, p + ": wrong argument 'many'; option '-atoms' expects an integer."},
       {{"-actions=1.5"}, p + ": wrong argument '1.5'; option '-actions=1.5' expects an integer."},
       {{"-series", "castles"},
-       p + ": wrong argument 'castles'; option '-series' expects one of: Castles CGFCastles Modulo CGFModulo."},
+       p + ": wrong argument 'castles'; option '-series' expects one of: Castles CGFCastles Modulo "
+           "CGFModulo."},
       {{"-mono=1"}, p + ": wrong argument '1'; option '-mono=1' expects no argument."},
       {{"-pggame=x"}, p + ": wrong argument 'x'; option '-pggame=x' expects no argument."},
   };
@@ -466,9 +466,8 @@ TEST(ModelGenRandom, ConcurrentGameFramesCoverEveryProfile) {
       const std::int64_t k = std::stoll(set[1]);
       const std::int64_t actions = set.size() > 4 ? std::stoll(set[3]) : 3;
       const std::int64_t n = std::stoll(set.back());
-      check_model(model_of(args), {n, 5, game}, [&](const functor_element& form) {
-        check_game_form(form, k, actions, n);
-      });
+      check_model(model_of(args), {n, 5, game},
+                  [&](const functor_element& form) { check_game_form(form, k, actions, n); });
     }
 }
 
@@ -497,7 +496,8 @@ TEST(ModelGenRandom, EdgeSizes) {
     EXPECT_TRUE(bindings(model_of({"-frame", frame, "-states", "0"})).empty()) << frame;
   // No atoms: empty plain atoms; game atoms p0 and an owner.
   check_model(model_of({"-atoms", "0", "-states", "2"}), {2, 0, false}, [](const functor_element&) {});
-  check_model(model_of({"-atoms", "0", "-states", "2", "-game"}), {2, 0, true}, [](const functor_element&) {});
+  check_model(model_of({"-atoms", "0", "-states", "2", "-game"}), {2, 0, true},
+              [](const functor_element&) {});
   // One world: every reactive distribution gives it the whole mass.
   check_model(model_of({"-frame", "PML", "-states", "1"}), {1, 5, false}, [](const functor_element& s) {
     for (const auto& [l, d] : bindings(s)) {
@@ -611,9 +611,10 @@ TEST(ModelGenNamed, CastlesOfThreeCountTheirAttackers) {
       "!(ag3.Action = attack_1)))";
   const std::string both = "(ag2.Action = attack_1 and ag3.Action = attack_1)";
   const std::string attacking = "(Action = attack_2 or Action = attack_3)";
-  EXPECT_NE(flat.find("hp = (hp) - (1) and ready = false if (" + attacking + " and ((" + exactly1 +
-                      " and (hp) >= (1)) or (hp = 1 and (ag3.Action = attack_1 or ag2.Action = attack_1))));"),
-            std::string::npos)
+  EXPECT_NE(
+      flat.find("hp = (hp) - (1) and ready = false if (" + attacking + " and ((" + exactly1 +
+                " and (hp) >= (1)) or (hp = 1 and (ag3.Action = attack_1 or ag2.Action = attack_1))));"),
+      std::string::npos)
       << r.out;
   EXPECT_NE(flat.find("hp = (hp) - (1) and ready = true if (!(" + attacking + ") and ((" + both +
                       " and (hp) >= (1)) or (hp = 1 and " + both + ")));"),
@@ -632,33 +633,32 @@ TEST(ModelGenNamed, CastlesAsAConcurrentGameFrameModel) {
                 "  s_r1: ( {  }, ( 1, [ ( 1 ): s_r1 ] ) ),\n"
                 "  s_1: ( {  }, ( 1, [ ( 1 ): s_r1 ] ) )\n"
                 "]");
-  expect_output(
-      {"-series", "CGFCastles", "-agents", "2", "-states", "1"},
-      "[\n"
-      "  s_r0_r0: ( { lost_2, lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r0 ] ) ),\n"
-      "  s_r0_0: ( { lost_2, lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r0 ] ) ),\n"
-      "  s_r0_r1: ( { lost_1 }, ( 1, 2, [ ( 1, 1 ): s_r0_1, ( 1, 2 ): s_r0_r1 ] ) ),\n"
-      "  s_r0_1: ( { lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r1 ] ) ),\n"
-      "  s_0_r0: ( { lost_2, lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r0 ] ) ),\n"
-      "  s_0_0: ( { lost_2, lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r0 ] ) ),\n"
-      "  s_0_r1: ( { lost_1 }, ( 1, 2, [ ( 1, 1 ): s_r0_1, ( 1, 2 ): s_r0_r1 ] ) ),\n"
-      "  s_0_1: ( { lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r1 ] ) ),\n"
-      "  s_r1_r0: ( { lost_2 }, ( 2, 1, [ ( 1, 1 ): s_r1_r0, ( 2, 1 ): s_1_r0 ] ) ),\n"
-      "  s_r1_0: ( { lost_2 }, ( 2, 1, [ ( 1, 1 ): s_r1_r0, ( 2, 1 ): s_1_r0 ] ) ),\n"
-      "  s_r1_r1:\n"
-      "    ( {  },\n"
-      "      ( 2, 2,\n"
-      "        [\n"
-      "          ( 1, 1 ): s_r1_1,\n"
-      "          ( 1, 2 ): s_r1_r1,\n"
-      "          ( 2, 1 ): s_0_0,\n"
-      "          ( 2, 2 ): s_1_r1 ] ) ),\n"
-      "  s_r1_1: ( {  }, ( 2, 1, [ ( 1, 1 ): s_r1_r1, ( 2, 1 ): s_1_r1 ] ) ),\n"
-      "  s_1_r0: ( { lost_2 }, ( 1, 1, [ ( 1, 1 ): s_r1_r0 ] ) ),\n"
-      "  s_1_0: ( { lost_2 }, ( 1, 1, [ ( 1, 1 ): s_r1_r0 ] ) ),\n"
-      "  s_1_r1: ( {  }, ( 1, 2, [ ( 1, 1 ): s_r1_1, ( 1, 2 ): s_r1_r1 ] ) ),\n"
-      "  s_1_1: ( {  }, ( 1, 1, [ ( 1, 1 ): s_r1_r1 ] ) )\n"
-      "]");
+  expect_output({"-series", "CGFCastles", "-agents", "2", "-states", "1"},
+                "[\n"
+                "  s_r0_r0: ( { lost_2, lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r0 ] ) ),\n"
+                "  s_r0_0: ( { lost_2, lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r0 ] ) ),\n"
+                "  s_r0_r1: ( { lost_1 }, ( 1, 2, [ ( 1, 1 ): s_r0_1, ( 1, 2 ): s_r0_r1 ] ) ),\n"
+                "  s_r0_1: ( { lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r1 ] ) ),\n"
+                "  s_0_r0: ( { lost_2, lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r0 ] ) ),\n"
+                "  s_0_0: ( { lost_2, lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r0 ] ) ),\n"
+                "  s_0_r1: ( { lost_1 }, ( 1, 2, [ ( 1, 1 ): s_r0_1, ( 1, 2 ): s_r0_r1 ] ) ),\n"
+                "  s_0_1: ( { lost_1 }, ( 1, 1, [ ( 1, 1 ): s_r0_r1 ] ) ),\n"
+                "  s_r1_r0: ( { lost_2 }, ( 2, 1, [ ( 1, 1 ): s_r1_r0, ( 2, 1 ): s_1_r0 ] ) ),\n"
+                "  s_r1_0: ( { lost_2 }, ( 2, 1, [ ( 1, 1 ): s_r1_r0, ( 2, 1 ): s_1_r0 ] ) ),\n"
+                "  s_r1_r1:\n"
+                "    ( {  },\n"
+                "      ( 2, 2,\n"
+                "        [\n"
+                "          ( 1, 1 ): s_r1_1,\n"
+                "          ( 1, 2 ): s_r1_r1,\n"
+                "          ( 2, 1 ): s_0_0,\n"
+                "          ( 2, 2 ): s_1_r1 ] ) ),\n"
+                "  s_r1_1: ( {  }, ( 2, 1, [ ( 1, 1 ): s_r1_r1, ( 2, 1 ): s_1_r1 ] ) ),\n"
+                "  s_1_r0: ( { lost_2 }, ( 1, 1, [ ( 1, 1 ): s_r1_r0 ] ) ),\n"
+                "  s_1_0: ( { lost_2 }, ( 1, 1, [ ( 1, 1 ): s_r1_r0 ] ) ),\n"
+                "  s_1_r1: ( {  }, ( 1, 2, [ ( 1, 1 ): s_r1_1, ( 1, 2 ): s_r1_r1 ] ) ),\n"
+                "  s_1_1: ( {  }, ( 1, 1, [ ( 1, 1 ): s_r1_r1 ] ) )\n"
+                "]");
 }
 
 TEST(ModelGenNamed, ModuloAsAConcurrentGameFrameModel) {
@@ -671,7 +671,8 @@ TEST(ModelGenNamed, ModuloAsAConcurrentGameFrameModel) {
     EXPECT_EQ(printed(pair[0]), "{ " + name("p", static_cast<std::int64_t>(w)) + " }");
     check_game_form(pair[1], 2, 3, 10);
     for (const auto& [p, next] : bindings(pair[1].elements().back())) {
-      const std::int64_t sum = static_cast<std::int64_t>(w) + p.elements()[0].int_value() + p.elements()[1].int_value();
+      const std::int64_t sum =
+          static_cast<std::int64_t>(w) + p.elements()[0].int_value() + p.elements()[1].int_value();
       EXPECT_EQ(next.id(), name("s", sum % 10));
     }
   }
@@ -764,7 +765,8 @@ GameGraph graph_of(const std::vector<std::string>& game) {
 }
 
 // The single label's structure of every world of the game in a frame.
-std::map<std::string, functor_element> structures(const std::string& frame, const std::vector<std::string>& game,
+std::map<std::string, functor_element> structures(const std::string& frame,
+                                                  const std::vector<std::string>& game,
                                                   const std::vector<std::string>& more = {}) {
   std::vector<std::string> args = {"-frame", frame};
   args.insert(args.end(), more.begin(), more.end());
@@ -783,8 +785,8 @@ functor_element single_label(const functor_element& s) {
 }
 
 TEST(ModelGenGames, EveryFrameBuildsOnTheSuccessors) {
-  for (const std::vector<std::string>& game : {std::vector<std::string>{"cliquegame", "4"},
-                                               {"recursiveladder", "2"}, {"laddergame", "1"}}) {
+  for (const std::vector<std::string>& game :
+       {std::vector<std::string>{"cliquegame", "4"}, {"recursiveladder", "2"}, {"laddergame", "1"}}) {
     const GameGraph g = graph_of(game);
     const auto kd = structures("KD", game);
     const auto gml = structures("GML", game);
@@ -821,7 +823,8 @@ TEST(ModelGenGames, EveryFrameBuildsOnTheSuccessors) {
         }
       }
       std::set<std::set<std::string>> got;
-      for (const auto& n : elems(single_label(mono.at(w)), FeKind::Set)) got.insert(ids(elems(n, FeKind::Set)));
+      for (const auto& n : elems(single_label(mono.at(w)), FeKind::Set))
+        got.insert(ids(elems(n, FeKind::Set)));
       EXPECT_EQ(got, family) << w;
       // Agent position w mod 2 chooses the successor.
       const std::int64_t controller = std::stoll(w.substr(1)) % 2;

@@ -101,14 +101,14 @@ TEST_F(GameModels, MonotoneNeighbourhoodsFollowTheOwners) {
 }
 
 TEST_F(GameModels, CoalitionFramesGiveTheMovesToOneAgent) {
-  EXPECT_EQ(of("CL"),
-            (std::vector<std::string>{
-                "s0: ( { eloise, p2 }, ( 2, 1, 1, [ ( 1, 1, 1 ): s0, ( 2, 1, 1 ): s1 ] ) )",
-                "s1: ( { abelard, p1 }, ( 1, 2, 1, [ ( 1, 1, 1 ): s2, ( 1, 2, 1 ): s3 ] ) )",
-                "s2: ( { eloise, p0 }, ( 1, 1, 0, [  ] ) )",
-                "s3: ( { abelard, p3 }, ( 1, 1, 1, [ ( 1, 1, 1 ): s1 ] ) )",
-                "s4: ( { eloise, p4 }, ( 1, 4, 1, [ ( 1, 1, 1 ): s0, ( 1, 2, 1 ): s1, ( 1, 3, 1 ): s2, ( 1, 4, 1 ): s3 ] ) )",
-            }));
+  EXPECT_EQ(of("CL"), (std::vector<std::string>{
+                          "s0: ( { eloise, p2 }, ( 2, 1, 1, [ ( 1, 1, 1 ): s0, ( 2, 1, 1 ): s1 ] ) )",
+                          "s1: ( { abelard, p1 }, ( 1, 2, 1, [ ( 1, 1, 1 ): s2, ( 1, 2, 1 ): s3 ] ) )",
+                          "s2: ( { eloise, p0 }, ( 1, 1, 0, [  ] ) )",
+                          "s3: ( { abelard, p3 }, ( 1, 1, 1, [ ( 1, 1, 1 ): s1 ] ) )",
+                          "s4: ( { eloise, p4 }, ( 1, 4, 1, [ ( 1, 1, 1 ): s0, ( 1, 2, 1 ): s1, ( 1, 3, 1 ): "
+                          "s2, ( 1, 4, 1 ): s3 ] ) )",
+                      }));
   // Without agents the one empty profile keeps the largest successor.
   cl_set_num_agents(0);
   EXPECT_EQ(of("CoalitionLogic").back(), "s4: ( { eloise, p4 }, ( [ (  ): s3 ] ) )");
@@ -152,8 +152,9 @@ TEST_F(GameModels, OtherFramesFailAtTheFirstNode) {
       of(frame);
       ADD_FAILURE() << frame;
     } catch (const MatchFailure& e) {
-      EXPECT_EQ(e.report(),
-                "File \"generators/model-gen/VOZerezuGames\", line 90, characters 4-9: Pattern matching failed");
+      EXPECT_EQ(
+          e.report(),
+          "File \"generators/model-gen/VOZerezuGames\", line 90, characters 4-9: Pattern matching failed");
     }
     // A game without defined nodes gives the empty map.
     EXPECT_TRUE(of(frame, {}).empty());
@@ -170,10 +171,9 @@ TEST_F(GameModels, GeneratorsAreFoundByName) {
 
 TEST_F(GameModels, TheShortExitAddsTwoStates) {
   EXPECT_EQ(worlds(VOZerezuGames::easy_exit_game(functor::MultiModalK(), "test-two-nodes", {"0", "1"})),
-            (std::vector<std::string>{"s2: ( { abelard, p5 }, [ a0: { s3, s2 } ] )",
-                                      "s3: ( { eloise, p6 }, [ a0: {  } ] )",
-                                      "s1: ( { eloise, p0 }, [ a0: { s1 } ] )",
-                                      "s0: ( { eloise, p0 }, [ a0: { s2, s1 } ] )"}));
+            (std::vector<std::string>{
+                "s2: ( { abelard, p5 }, [ a0: { s3, s2 } ] )", "s3: ( { eloise, p6 }, [ a0: {  } ] )",
+                "s1: ( { eloise, p0 }, [ a0: { s1 } ] )", "s0: ( { eloise, p0 }, [ a0: { s2, s1 } ] )"}));
   // The owners and controllers are those of the renumbered states.
   EXPECT_EQ(worlds(VOZerezuGames::easy_exit_game(functor::Monotone(), "test-two-nodes", {"0", "1"}))[3],
             "s0: ( { eloise, p0 }, [ a0: { { s1 }, { s2, s3 } } ] )");
