@@ -27,6 +27,8 @@ namespace {
 const char kUsage[] = "Usage: zerl-model-gen";
 
 enum class NamedJob { Castles, CGFCastles, Modulo, CGFModulo };
+// The number of worlds of the modulo system.
+constexpr std::int64_t kModuloWorlds = 10;
 const std::vector<std::string> kNamedJobs = {"Castles", "CGFCastles", "Modulo", "CGFModulo"};
 
 struct Settings {
@@ -114,13 +116,13 @@ void named_job(const MCMASSeries& ms, NamedJob job, std::int64_t agents, std::in
       print_functor_element(keep_until_exit(NamedSystems::cgf_castles(agents, states)));
       return;
     case NamedJob::Modulo: {
-      const std::vector<mcmas_formula> formulae = ms.modulo(FormulaCompat::MCMAS.ATL, agents, 10);
+      const std::vector<mcmas_formula> formulae = ms.modulo(FormulaCompat::MCMAS.ATL, agents, kModuloWorlds);
       ModelCompat::I.print_interpreter_system(
-          keep_until_exit(NamedSystems::mcmas_modulo(agents, states, 10, formulae)));
+          keep_until_exit(NamedSystems::mcmas_modulo(agents, states, kModuloWorlds, formulae)));
       return;
     }
     case NamedJob::CGFModulo:
-      print_functor_element(keep_until_exit(NamedSystems::cgf_modulo(agents, states, 10)));
+      print_functor_element(keep_until_exit(NamedSystems::cgf_modulo(agents, states, kModuloWorlds)));
       return;
   }
 }

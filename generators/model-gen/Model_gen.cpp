@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CoAlgFormula.hpp"
 #include "GenCommon.hpp"
-#include "model-gen/GameForm.hpp"
+#include "model-gen/ModelParts.hpp"
 #include "runtime/conv.hpp"
 #include "runtime/error.hpp"
 
@@ -34,16 +35,6 @@ using Values = std::vector<functor_element>;
 using SharedValues = std::shared_ptr<const Values>;
 using ValueGen = Gen<functor_element>;
 
-// name(0) .. name(n-1) as identifiers.
-Values named(const GenCommon::PrefixNamer& name, Count n) {
-  if (n < 0) throw InvalidArgument("List.init");
-  Values v;
-  if (static_cast<std::uint64_t>(n) > v.max_size()) throw std::bad_alloc();
-  v.reserve(static_cast<std::size_t>(n));
-  for (Count i = 0; i < n; ++i) v.push_back(Model::id(name(i)));
-  return v;
-}
-
 ValueGen m_set(Gen<Values> g) {
   return gen::map(std::move(g), [](Values v) { return Model::set(std::move(v)); });
 }
@@ -60,7 +51,7 @@ Gen<Values> m_rels(bool mono) {
 }
 
 // A random sublist of p0 .. p(A-1).
-ValueGen atoms(Count A) { return m_set(GenCommon::subset(named(GenCommon::prop_name, A))); }
+ValueGen atoms(Count A) { return m_set(GenCommon::subset(named_values(GenCommon::prop_name, A))); }
 
 // { owner, p<k> }: the owner uniformly, then k uniformly in 0 .. A.
 ValueGen game_atoms(Count A, const functor_element& player0, const functor_element& player1) {
@@ -91,7 +82,9 @@ ValueGen model(const SharedValues& worlds, ValueGen atoms_gen, const StructFn& s
   });
 }
 
-SharedValues world_list(Count n) { return std::make_shared<const Values>(named(GenCommon::world_name, n)); }
+SharedValues world_list(Count n) {
+  return std::make_shared<const Values>(named_values(GenCommon::world_name, n));
+}
 
 // label -> a value drawn from each, the labels in order.
 ValueGen per_label(const Values& labels, ValueGen each) {
@@ -177,6 +170,44 @@ ValueGen gml_struct(const Values& labels, const SharedValues& worlds) {
                    }));
 }
 
+// The pairs (x, j/q) of an unreduced distribution of the mass p/q over some
+// of the elements of l (not empty), each listed at most once, the last one
+// always: the head keeps the mass whole or, when it is exactly one unit,
+// may split it into k = 2 .. 8 finer parts first; otherwise it takes a
+// uniform part of it (nothing: not listed), and the rest goes on down the
+// list.
+std::vector<std::pair<functor_element, functor_element>> prob_dist(RandomState& rs, const Values& l,
+                                                                   std::int64_t p, std::int64_t q) {
+  std::vector<std::pair<functor_element, functor_element>> r;
+  const std::size_t last = l.size() - 1;
+  std::size_t i = 0;
+  while (i < last) {
+    // Without mass left every further element but the last is passed by.
+    if (p == 0) {
+      i = last;
+      break;
+    }
+    const bool split = rs.coin();
+    if (p == 1 && split) {
+      const std::int64_t k = rs.in_range(2, 8);
+      // A denominator beyond the integers keeps the unit whole.
+      if (q <= kMaxInt / k) {
+        p = k;
+        q *= k;
+        continue;
+      }
+    }
+    const std::int64_t j = rs.in_range(0, p);
+    if (j > 0) {
+      r.emplace_back(l[i], Model::rat(j, q));
+      p -= j;
+    }
+    ++i;
+  }
+  r.emplace_back(l[i], Model::rat(p, q));
+  return r;
+}
+
 ValueGen dist_over(SharedValues elems) {
   return ValueGen([elems = std::move(elems)](RandomState& rs) {
     auto d = prob_dist(rs, *elems, 1, 1);
@@ -224,39 +255,6 @@ ValueGen cgf(Count actions, Count states, Count agents, ValueGen atoms_gen) {
 }
 
 }  // namespace
-
-std::vector<std::pair<functor_element, functor_element>> prob_dist(RandomState& rs,
-                                                                   const std::vector<functor_element>& l,
-                                                                   std::int64_t p, std::int64_t q) {
-  std::vector<std::pair<functor_element, functor_element>> r;
-  const std::size_t last = l.size() - 1;
-  std::size_t i = 0;
-  while (i < last) {
-    // Without mass left every further element but the last is passed by.
-    if (p == 0) {
-      i = last;
-      break;
-    }
-    const bool split = rs.coin();
-    if (p == 1 && split) {
-      const std::int64_t k = rs.in_range(2, 8);
-      // A denominator beyond the integers keeps the unit whole.
-      if (q <= kMaxInt / k) {
-        p = k;
-        q *= k;
-        continue;
-      }
-    }
-    const std::int64_t j = rs.in_range(0, p);
-    if (j > 0) {
-      r.emplace_back(l[i], Model::rat(j, q));
-      p -= j;
-    }
-    ++i;
-  }
-  r.emplace_back(l[i], Model::rat(p, q));
-  return r;
-}
 
 Gen<functor_element> k_model_inner(bool mono, Count states, Count A) {
   return labelled_model(mono, states, atoms(A), k_struct);

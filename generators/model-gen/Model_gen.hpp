@@ -9,8 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "Model.hpp"
 #include "runtime/random.hpp"
@@ -27,16 +25,6 @@ using Count = std::int64_t;
 // The players eloise (0) and abelard (1).
 const functor_element& e();
 const functor_element& a();
-
-// The pairs (x, j/q) of an unreduced distribution of the mass p/q over some
-// of the elements of l (not empty), each listed at most once, the last one
-// always: the head keeps the mass whole or, when it is exactly one unit,
-// may split it into k = 2 .. 8 finer parts first; otherwise it takes a
-// uniform part of it (nothing: not listed), and the rest goes on down the
-// list.
-std::vector<std::pair<functor_element, functor_element>> prob_dist(RandomState& rs,
-                                                                   const std::vector<functor_element>& l,
-                                                                   std::int64_t p, std::int64_t q);
 
 // Relational frames: label -> successor set (KD: never empty); monotone
 // neighbourhood frames: label -> set of pairwise incomparable

@@ -7,7 +7,7 @@
 
 #include "GenCommon.hpp"
 #include "ZerlUtils.hpp"
-#include "model-gen/GameForm.hpp"
+#include "model-gen/ModelParts.hpp"
 #include "runtime/error.hpp"
 #include "runtime/seq.hpp"
 
@@ -170,14 +170,6 @@ ISPL::ispl_agent castle(std::int64_t n, std::int64_t H, std::int64_t i) {
 // ---------------------------------------------------------------------------
 // Models.
 
-// The values name(0) .. name(n-1).
-Values named(const GenCommon::PrefixNamer& name, std::int64_t n) {
-  Values v;
-  v.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t i = 0; i < n; ++i) v.push_back(Model::id(name(i)));
-  return v;
-}
-
 // The local state of a castle: index 2 hp for ready, 2 hp + 1 for not.
 struct Local {
   bool ready;
@@ -335,7 +327,7 @@ functor_element cgf_modulo(std::int64_t n, std::int64_t k, std::int64_t m) {
   check_range(1, n);
   check_range(1, k);
   check_range(0, m - 1);
-  const Values names = named(GenCommon::world_name, m);
+  const Values names = named_values(GenCommon::world_name, m);
   const Values ints = n > 0 ? ints_to(k) : Values{};
   const std::vector<std::int64_t> moves(static_cast<std::size_t>(n), k);
   fe_table worlds(static_cast<std::size_t>(m));

@@ -7,6 +7,7 @@
 
 #include "GenCommon.hpp"
 #include "ZerlUtils.hpp"
+#include "model-gen/Model_gen.hpp"
 #include "paritygame/generatorregistry.hpp"
 #include "runtime/error.hpp"
 #include "runtime/job.hpp"
@@ -54,11 +55,7 @@ class View {
 class Builder {
  public:
   Builder(const functor& frame, const View& view)
-      : frame_(frame),
-        view_(view),
-        a0_(Model::id(GenCommon::relation_name(0))),
-        eloise_(Model::id(GenCommon::eloise)),
-        abelard_(Model::id(GenCommon::abelard)) {
+      : frame_(frame), view_(view), a0_(Model::id(GenCommon::relation_name(0))) {
     worlds_.reserve(view.states());
     for (std::size_t u = 0; u < view.states(); ++u)
       worlds_.push_back(Model::id(GenCommon::world_name(static_cast<std::int64_t>(u))));
@@ -72,8 +69,8 @@ class Builder {
   }
 
  private:
-  const functor_element& player_name(player p) const {
-    return p == Paritygame::plr_even ? eloise_ : abelard_;
+  static const functor_element& player_name(player p) {
+    return p == Paritygame::plr_even ? Model_gen::e() : Model_gen::a();
   }
 
   const functor_element& priority_atom(Paritygame::priority p) {
@@ -172,7 +169,7 @@ class Builder {
 
   const functor& frame_;
   const View& view_;
-  const functor_element a0_, eloise_, abelard_;
+  const functor_element a0_;
   Values worlds_;  // s<u> for every state u
   std::unordered_map<Paritygame::priority, functor_element> priorities_;
 };

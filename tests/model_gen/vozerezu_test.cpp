@@ -8,6 +8,7 @@
 #include "CoAlgMisc.hpp"
 #include "Model.hpp"
 #include "ZerlUtils.hpp"
+#include "model-gen/Model_gen.hpp"
 #include "model-gen/VOZerezuGames.hpp"
 #include "paritygame/generatorregistry.hpp"
 #include "paritygame/paritygame.hpp"
@@ -59,6 +60,7 @@ class GameModels : public ::testing::Test {
   static void SetUpTestSuite() {
     ZerlUtils_init();
     Model_init();
+    Model_gen_init();
     // The words are the successors of a game's only node, 0.
     Generatorregistry::register_generator(
         [](const std::vector<std::string>& words) {

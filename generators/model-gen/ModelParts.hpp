@@ -1,14 +1,29 @@
-// Concurrent game forms: ( m1, ..., mk, [ profile: outcome ] ), mi the
-// number of moves of agent i, moves numbered from 1.
+// Parts of generated models: lists of named values, and concurrent game
+// forms ( m1, ..., mk, [ profile: outcome ] ), mi the number of moves of
+// agent i, moves numbered from 1.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
+#include "GenCommon.hpp"
 #include "Model.hpp"
+#include "runtime/error.hpp"
 
 namespace zerl {
+
+// name(0) .. name(n-1) as identifiers; InvalidArgument("List.init") for a
+// negative n.
+inline std::vector<functor_element> named_values(const GenCommon::PrefixNamer& name, std::int64_t n) {
+  if (n < 0) throw InvalidArgument("List.init");
+  std::vector<functor_element> v;
+  if (static_cast<std::uint64_t>(n) > v.max_size()) throw std::bad_alloc();
+  v.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) v.push_back(Model::id(name(i)));
+  return v;
+}
 
 // f(profile) for every profile (a1, ..., ak) with 1 <= ai <= moves[i], the
 // first agent's move varying slowest: once with the empty profile when
