@@ -727,6 +727,9 @@ TEST(ModelGenGames, LadderGameAsAKModel) {
                 "  s4: ( { eloise, p0 }, [ a0: { s5, s0 } ] ),\n"
                 "  s5: ( { abelard, p1 }, [ a0: { s1, s0 } ] )\n"
                 "]");
+  // The game job comes before a named system.
+  const ProcessResult k = run({"-pggame", "laddergame", "1"});
+  expect_output({"-series", "Modulo", "-pggame", "laddergame", "1"}, k.out);
   // Options after -pggame are the generator's words.
   expect_output({"-short", "-pggame", "cliquegame", "3", "-frame", "GML"},
                 "[\n"
