@@ -59,7 +59,7 @@ functor_element cgf_model(int n) {
   const functor_element two = Model::int_(2);
 
   std::uint64_t seed = 42;
-  auto table = std::make_shared<zerl::fe_table>(n);
+  zerl::fe_table table(n);
   for (int i = 0; i < n; ++i) {
     std::vector<functor_element> here;
     const std::uint64_t mask = next_random(seed);
@@ -68,7 +68,7 @@ functor_element cgf_model(int n) {
     }
     zerl::fe_table moves(4);
     for (const functor_element& p : profiles) moves.add(p, worlds[next_random(seed) % n]);
-    table->add(worlds[i], Model::tuple({Model::set(std::move(here)),
+    table.add(worlds[i], Model::tuple({Model::set(std::move(here)),
                                         Model::tuple({two, two, Model::func(std::move(moves))})}));
   }
   return Model::func(std::move(table));

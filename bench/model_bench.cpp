@@ -53,7 +53,7 @@ void big_model(int n) {
   const functor_element labels[] = {Model::id("a0"), Model::id("a1")};
 
   std::uint64_t seed = 42;
-  auto table = std::make_shared<zerl::fe_table>(n);
+  zerl::fe_table table(n);
   for (int i = 0; i < n; ++i) {
     std::vector<functor_element> here;
     const std::uint64_t mask = next_random(seed);
@@ -66,7 +66,7 @@ void big_model(int n) {
       for (int k = 0; k < 3; ++k) succ.push_back(worlds[next_random(seed) % n]);
       rel.add(l, Model::set(std::move(succ)));
     }
-    table->add(worlds[i], Model::tuple({Model::set(std::move(here)), Model::func(std::move(rel))}));
+    table.add(worlds[i], Model::tuple({Model::set(std::move(here)), Model::func(std::move(rel))}));
   }
   functor_element model = Model::func(std::move(table));
   const double built = since(t);

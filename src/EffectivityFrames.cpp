@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -87,6 +86,15 @@ Elems outcome_sets(const Moves& c, const Moves& counts, const std::vector<Moves>
   return r;
 }
 
+// Whether every element of the set a is one of the set b.
+bool subset_eq(const functor_element& a, const functor_element& b) {
+  const fe_elements bs = b.elements();
+  for (const functor_element& x : a.elements()) {
+    if (std::none_of(bs.begin(), bs.end(), [&x](const functor_element& y) { return x.same(y); })) return false;
+  }
+  return true;
+}
+
 // The elements of the set of sets s that include no other, in s's order.
 // Short sets go through TList::minima_by. For long ones: an element is
 // minimal when no minimal element of smaller size is among its subsets
@@ -95,15 +103,13 @@ Elems outcome_sets(const Moves& c, const Moves& counts, const std::vector<Moves>
 // members the element holds.
 functor_element minimal_sets(const functor_element& s) {
   if (s.kind() != FeKind::Set) throw MatchFailure(kMatchFile, kMinimizeLine, kMinimizeColumn);
-  const Elems& xs = s.elements();
+  const fe_elements xs = s.elements();
   for (const functor_element& x : xs) {
     if (x.kind() != FeKind::Set) throw MatchFailure(kMatchFile, kMinimizeLine, kMinimizeColumn);
   }
   if (xs.size() <= kShortList) {
-    const auto below = [](const functor_element& a, const functor_element& b) {
-      return TList::subsetEq(a.elements(), b.elements());
-    };
-    return Model::set(TList::minima_by(below, xs));
+    const auto below = [](const functor_element& a, const functor_element& b) { return subset_eq(a, b); };
+    return Model::set(TList::minima_by(below, Elems(xs.begin(), xs.end())));
   }
   std::vector<std::size_t> by_size(xs.size());
   std::iota(by_size.begin(), by_size.end(), std::size_t{0});
@@ -115,7 +121,7 @@ functor_element minimal_sets(const functor_element& s) {
   std::vector<std::size_t> held(xs.size(), 0);
   std::vector<std::size_t> touched;
   for (std::size_t i : by_size) {
-    const Elems& x = xs[i].elements();
+    const fe_elements x = xs[i].elements();
     if (x.empty()) {
       // Below every other element.
       minimal[i] = true;
@@ -150,7 +156,7 @@ functor_element minimal_sets(const functor_element& s) {
 
 functor_element effectivity_function_of_game_form(const functor_element& g) {
   if (g.kind() != FeKind::Tuple) throw InvalidArgument("Tuple expected");
-  const Elems& es = g.elements();
+  const fe_elements es = g.elements();
   if (es.empty()) throw Failure("hd");
   const functor_element& map = es.back();
   if (map.kind() != FeKind::Func) throw MatchFailure(kMatchFile, kGameFormLine, kGameFormColumn);
@@ -185,34 +191,32 @@ functor_element effectivity_function_of_game_form(const functor_element& g) {
     }
   }
 
-  auto e = std::make_shared<fe_table>(k);
+  fe_table e(std::size_t{1} << std::min<std::size_t>(k, 16));
   TSeq::powerseq(TList::range(1, static_cast<std::int64_t>(k))).iter([&](const Moves& c) {
     functor_element value = set_of(outcome_sets(c, counts, profiles, successors));
     Elems members;
     members.reserve(c.size());
     for (std::int64_t a : c) members.push_back(Model::int_(a));
-    e->add(Model::set(std::move(members)), std::move(value));
+    e.add(Model::set(std::move(members)), std::move(value));
   });
   return Model::func(std::move(e));
 }
 
 functor_element minimize_effectivity_function(const functor_element& f) {
   if (f.kind() != FeKind::Func) throw MatchFailure(kMatchFile, kMinimizeLine, kMinimizeColumn);
-  std::shared_ptr<fe_table> t = f.shared_table();
-  *t = THashtbl::map(minimal_sets, *t);
-  return Model::func(std::move(t));
+  return Model::func(THashtbl::map(minimal_sets, f.table()));
 }
 
 functor_element eFModel_from_CGFModel(const functor_element& m) {
   if (m.kind() != FeKind::Func) throw InvalidArgument("Function expected");
-  auto r = std::make_shared<fe_table>(16);
+  fe_table r(m.table().length());
   m.table().iter([&r](const functor_element& world, const functor_element& content) {
     if (content.kind() != FeKind::Tuple || content.elements().size() != 2) {
       throw MatchFailure(kMatchFile, kContentLine, kContentColumn);
     }
     const functor_element& atoms = content.elements()[0];
     functor_element ef = minimize_effectivity_function(effectivity_function_of_game_form(content.elements()[1]));
-    r->add(world, Model::tuple({atoms, std::move(ef)}));
+    r.add(world, Model::tuple({atoms, std::move(ef)}));
   });
   return Model::func(std::move(r));
 }

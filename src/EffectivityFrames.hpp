@@ -20,9 +20,9 @@ namespace zerl::EffectivityFrames {
 // that the map lacks.
 functor_element effectivity_function_of_game_form(const functor_element& g);
 
-// Keeps, for every coalition of f, the outcome sets that include no other.
-// Rewrites the table inside f and returns a map holding that table;
-// MatchFailure when f is not a map of sets of sets.
+// The map of every coalition of f to the outcome sets of f that include no
+// other, in f's order; f itself is left as it is. MatchFailure when f is not
+// a map of sets of sets.
 functor_element minimize_effectivity_function(const functor_element& f);
 
 // Converts a whole model; InvalidArgument("Function expected") when m is not

@@ -29,19 +29,26 @@ struct FeRat : FeNode {
   std::int64_t num;
   std::int64_t den;
 };
-struct FeSeq : FeNode {  // Tuple and Set
-  std::vector<functor_element> elems;
+// Tuple and Set: the elements follow the node.
+struct FeSeq : FeNode {
+  std::size_t count;
+  functor_element* elems() { return reinterpret_cast<functor_element*>(this + 1); }
+  const functor_element* elems() const { return reinterpret_cast<const functor_element*>(this + 1); }
+  fe_elements view() const { return fe_elements(elems(), count); }
 };
+static_assert(sizeof(FeSeq) % alignof(functor_element) == 0);
 struct FeFunc : FeNode {
-  std::shared_ptr<fe_table> table;
+  fe_table table;
 };
 
 struct FeAccess {
-  static functor_element adopt(FeNode* n) noexcept { return functor_element(n); }
-  static const FeNode* node(const functor_element& v) noexcept { return v.node_; }
+  static functor_element adopt(FeNode* n) noexcept { return functor_element(NodeRef<FeTree>::adopt(n)); }
+  static const FeNode* node(const functor_element& v) noexcept { return v.node(); }
 };
 
 namespace {
+
+std::uint64_t bucket_of(const FeNode* n);
 
 // The table of values, open addressing with linear probing: a slot holds
 // a node that is alive and its bucket hash, which spares a look at the node
@@ -56,8 +63,9 @@ struct Consed {
   std::size_t mask;
   std::size_t count = 0;
   std::int64_t counter = 0;  // the last tag given
-  // Nodes waiting to be freed while a free is in progress.
-  std::vector<FeNode*> pending;
+  // Nodes waiting to be freed while a free is in progress, linked through
+  // next_dying.
+  FeNode* dying = nullptr;
   bool freeing = false;
 
   // Room for n values (at least 7) before the table grows.
@@ -79,13 +87,13 @@ struct Consed {
     return i;
   }
 
-  void place(std::size_t i, FeNode* n) {
-    slots[i] = Slot{n->bucket_hash, n};
+  void place(std::size_t i, std::uint64_t h, FeNode* n) {
+    slots[i] = Slot{h, n};
     ++count;
   }
 
   void remove(const FeNode* n) {
-    std::size_t i = n->bucket_hash & mask;
+    std::size_t i = bucket_of(n) & mask;
     while (slots[i].node != n) i = (i + 1) & mask;
     // Shift back the entries of the run after i that may not stay behind
     // the hole.
@@ -122,34 +130,63 @@ Consed& table() {
   return *consed;
 }
 
+void* allocate(std::size_t bytes) {
+  return bytes <= node_pool::kMaxBytes ? node_pool::allocate(bytes) : ::operator new(bytes);
+}
+void deallocate(void* p, std::size_t bytes) noexcept {
+  if (bytes <= node_pool::kMaxBytes) {
+    node_pool::deallocate(p, bytes);
+  } else {
+    ::operator delete(p);
+  }
+}
+
+std::size_t seq_bytes(std::size_t count) { return sizeof(FeSeq) + count * sizeof(functor_element); }
+
+// Runs the payload's destructors (children released here only join the
+// dying list) and returns the memory to its pool.
 void destroy(FeNode* n) noexcept {
   switch (n->kind) {
-    case FeKind::Id: delete static_cast<FeId*>(n); break;
-    case FeKind::Int: delete static_cast<FeInt*>(n); break;
-    case FeKind::Float: delete static_cast<FeFloat*>(n); break;
-    case FeKind::Rat: delete static_cast<FeRat*>(n); break;
+    case FeKind::Id: {
+      auto* x = static_cast<FeId*>(n);
+      x->~FeId();
+      deallocate(x, sizeof(FeId));
+      break;
+    }
+    case FeKind::Int: deallocate(n, sizeof(FeInt)); break;
+    case FeKind::Float: deallocate(n, sizeof(FeFloat)); break;
+    case FeKind::Rat: deallocate(n, sizeof(FeRat)); break;
     case FeKind::Tuple:
-    case FeKind::Set: delete static_cast<FeSeq*>(n); break;
-    case FeKind::Func: delete static_cast<FeFunc*>(n); break;
+    case FeKind::Set: {
+      auto* x = static_cast<FeSeq*>(n);
+      const std::size_t count = x->count;
+      for (std::size_t i = 0; i < count; ++i) x->elems()[i].~functor_element();
+      deallocate(x, seq_bytes(count));
+      break;
+    }
+    case FeKind::Func: {
+      auto* x = static_cast<FeFunc*>(n);
+      x->~FeFunc();
+      deallocate(x, sizeof(FeFunc));
+      break;
+    }
   }
 }
 
 }  // namespace
 
-// Children released while a node is destroyed only queue up, so the loop
-// below frees any depth of nesting on a flat stack.
-void fe_free(FeNode* n) noexcept {
+// Children released while a node is destroyed only join the dying list, so
+// the loop below frees any depth of nesting on a flat stack.
+void FeTree::free(FeNode* n) noexcept {
   Consed& c = *consed;
   c.remove(n);
-  if (c.freeing) {
-    c.pending.push_back(n);
-    return;
-  }
+  n->next_dying = c.dying;
+  c.dying = n;
+  if (c.freeing) return;
   c.freeing = true;
-  destroy(n);
-  while (!c.pending.empty()) {
-    FeNode* m = c.pending.back();
-    c.pending.pop_back();
+  while (c.dying != nullptr) {
+    FeNode* m = c.dying;
+    c.dying = m->next_dying;
     destroy(m);
   }
   c.freeing = false;
@@ -167,7 +204,7 @@ void Model_init() {
 
 namespace {
 
-using Elems = std::vector<functor_element>;
+using Elems = fe_elements;
 
 // Lists up to this length use the list helpers; longer ones a hash set of
 // nodes, with the same results.
@@ -203,7 +240,7 @@ std::int64_t h_pair(std::int64_t a, std::int64_t b) {
 // 8 * h + c, wrapping at 63 bits.
 std::int64_t leaf_hash(std::int64_t h, std::int64_t c) { return wrap_add(wrap_mul(8, h), c); }
 
-std::int64_t seq_hash(const Elems& es, std::int64_t c) {
+std::int64_t seq_hash(Elems es, std::int64_t c) {
   std::int64_t h = c;
   for (const functor_element& e : es) h = wrap_add(h, wrap_mul(8, e.hkey()));
   return h;
@@ -227,7 +264,7 @@ bool rat_equal(std::int64_t na, std::int64_t da, std::int64_t nb, std::int64_t d
   return wrap_mul(na, l / da) == wrap_mul(nb, l / db);
 }
 
-bool tuple_equal(const Elems& a, const Elems& b) {
+bool tuple_equal(Elems a, Elems b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (!a[i].same(b[i])) return false;
@@ -235,10 +272,22 @@ bool tuple_equal(const Elems& a, const Elems& b) {
   return true;
 }
 
+bool contains(Elems l, const functor_element& x) {
+  for (const functor_element& e : l) {
+    if (e.same(x)) return true;
+  }
+  return false;
+}
+
 // Sets hold no repetitions, so mutual inclusion needs equal sizes.
-bool set_equal(const Elems& a, const Elems& b) {
+bool set_equal(Elems a, Elems b) {
   if (a.size() != b.size()) return false;
-  if (a.size() <= kShortList) return TList::subsetEq(a, b) && TList::subsetEq(b, a);
+  if (a.size() <= kShortList) {
+    for (const functor_element& e : a) {
+      if (!contains(b, e)) return false;
+    }
+    return true;
+  }
   std::unordered_set<const FeNode*> in_b;
   in_b.reserve(b.size());
   for (const functor_element& e : b) in_b.insert(FeAccess::node(e));
@@ -257,9 +306,9 @@ bool bindings_in(const fe_table& a, const fe_table& b) {
   return all;
 }
 
-bool func_equal(const std::shared_ptr<fe_table>& a, const std::shared_ptr<fe_table>& b) {
-  if (a == b) return true;
-  return bindings_in(*a, *b) && bindings_in(*b, *a);
+bool func_equal(const fe_table& a, const fe_table& b) {
+  if (&a == &b) return true;
+  return bindings_in(a, b) && bindings_in(b, a);
 }
 
 template <class T>
@@ -268,30 +317,42 @@ const T& as(const functor_element& v) {
 }
 
 // The first occurrences, in reverse order of their first occurrence.
-Elems nub(const Elems& l) {
-  if (l.size() <= kShortList) return TList::nub(l);
-  std::unordered_set<const FeNode*> seen;
-  seen.reserve(l.size());
-  Elems kept;
-  for (const functor_element& e : l) {
-    if (seen.insert(FeAccess::node(e)).second) kept.push_back(e);
+std::vector<functor_element> nub(std::vector<functor_element>& l) {
+  std::vector<functor_element> kept;
+  kept.reserve(l.size());
+  if (l.size() <= kShortList) {
+    for (functor_element& e : l) {
+      if (!contains(Elems(kept.data(), kept.size()), e)) kept.push_back(std::move(e));
+    }
+  } else {
+    std::unordered_set<const FeNode*> seen;
+    seen.reserve(l.size());
+    for (functor_element& e : l) {
+      if (seen.insert(FeAccess::node(e)).second) kept.push_back(std::move(e));
+    }
   }
   std::reverse(kept.begin(), kept.end());
   return kept;
 }
 
+}  // namespace
+
 // Bucket hashes: equal nodes get equal ones.
+namespace detail {
+
+namespace {
+
 std::uint64_t tag_of(const functor_element& e) { return static_cast<std::uint64_t>(e.tag()); }
 
 std::uint64_t leaf_bucket(std::int64_t hkey) { return mix(static_cast<std::uint64_t>(hkey)); }
 
-std::uint64_t tuple_bucket(const Elems& es) {
+std::uint64_t tuple_bucket(Elems es) {
   std::uint64_t h = es.size();
   for (const functor_element& e : es) h = mix(h + tag_of(e));
   return h;
 }
 
-std::uint64_t set_bucket(const Elems& es) {  // independent of the order
+std::uint64_t set_bucket(Elems es) {  // independent of the order
   std::uint64_t h = 0;
   for (const functor_element& e : es) h += mix(tag_of(e));
   return mix(h);
@@ -302,6 +363,23 @@ std::uint64_t func_bucket(const fe_table& t) {
   t.iter([&h](const functor_element& k, const functor_element& v) { h += mix(mix(tag_of(k)) + tag_of(v)); });
   return mix(h + 7);
 }
+
+std::uint64_t bucket_of(const FeNode* n) {
+  switch (n->kind) {
+    case FeKind::Tuple: return tuple_bucket(static_cast<const FeSeq*>(n)->view());
+    case FeKind::Set: return set_bucket(static_cast<const FeSeq*>(n)->view());
+    case FeKind::Func: return func_bucket(static_cast<const FeFunc*>(n)->table);
+    default: return leaf_bucket(n->hkey);
+  }
+}
+
+}  // namespace
+}  // namespace detail
+
+namespace {
+
+using detail::FeFunc;
+using detail::FeSeq;
 
 // The living value of the alternative with hash `hash` for which
 // same(stored node) holds, or a new node from make(). The hkeys are
@@ -321,19 +399,37 @@ functor_element hashcons(FeKind kind, std::int64_t hash, std::uint64_t bucket_ha
   }
   i = c.slot_for_new(i, bucket_hash);
   FeNode* n = make();
-  n->refs = 1;
   n->kind = kind;
   n->hkey = hkey;
   n->tag = ++c.counter;
-  n->bucket_hash = bucket_hash;
-  c.place(i, n);
+  c.place(i, bucket_hash, n);
   return FeAccess::adopt(n);
+}
+
+// A new node of type T from the pools, made with args.
+template <class T, class... A>
+T* new_node(A&&... args) {
+  return ::new (detail::allocate(sizeof(T))) T{{}, std::forward<A>(args)...};
+}
+
+// A new tuple or set node holding the elements of es, moved.
+FeSeq* new_seq(std::vector<functor_element>& es) {
+  auto* n = ::new (detail::allocate(detail::seq_bytes(es.size()))) FeSeq{{}, es.size()};
+  for (std::size_t i = 0; i < es.size(); ++i) ::new (n->elems() + i) functor_element(std::move(es[i]));
+  return n;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Payloads.
+
+const functor_element& fe_elements::at(std::size_t i) const {
+  if (i >= size()) throw InvalidArgument("index out of bounds");
+  return (*this)[i];
+}
+
+bool operator==(fe_elements a, fe_elements b) { return tuple_equal(a, b); }
 
 const std::string& functor_element::id() const {
   if (kind() != FeKind::Id) wrong_payload("identifier");
@@ -355,14 +451,13 @@ std::int64_t functor_element::den() const {
   if (kind() != FeKind::Rat) wrong_payload("rational");
   return as<detail::FeRat>(*this).den;
 }
-const std::vector<functor_element>& functor_element::elements() const {
+fe_elements functor_element::elements() const {
   if (kind() != FeKind::Tuple && kind() != FeKind::Set) wrong_payload("elements");
-  return as<detail::FeSeq>(*this).elems;
+  return as<FeSeq>(*this).view();
 }
-const fe_table& functor_element::table() const { return *shared_table(); }
-const std::shared_ptr<fe_table>& functor_element::shared_table() const {
+const fe_table& functor_element::table() const {
   if (kind() != FeKind::Func) wrong_payload("table");
-  return as<detail::FeFunc>(*this).table;
+  return as<FeFunc>(*this).table;
 }
 
 // ---------------------------------------------------------------------------
@@ -377,7 +472,7 @@ bool Fe_node::equal(const functor_element& a, const functor_element& b) {
     case FeKind::Rat: return rat_equal(a.num(), a.den(), b.num(), b.den());
     case FeKind::Tuple: return tuple_equal(a.elements(), b.elements());
     case FeKind::Set: return set_equal(a.elements(), b.elements());
-    case FeKind::Func: return func_equal(a.shared_table(), b.shared_table());
+    case FeKind::Func: return func_equal(a.table(), b.table());
   }
   return false;
 }
@@ -400,16 +495,14 @@ std::int64_t Fe_node::hash(const functor_element& v) {
 
 namespace Model {
 
+using detail::leaf_bucket;
+
 functor_element id(std::string_view s) {
   const std::int64_t h = leaf_hash(h_string(s), 1);
   return hashcons(
       FeKind::Id, h, leaf_bucket(h & kMaxInt),
       [&](const FeNode* n) { return static_cast<const detail::FeId*>(n)->s == s; },
-      [&] {
-        auto* n = new detail::FeId;
-        n->s = std::string(s);
-        return n;
-      });
+      [&] { return new_node<detail::FeId>(std::string(s)); });
 }
 
 functor_element int_(std::int64_t v) {
@@ -417,11 +510,7 @@ functor_element int_(std::int64_t v) {
   return hashcons(
       FeKind::Int, h, leaf_bucket(h & kMaxInt),
       [&](const FeNode* n) { return static_cast<const detail::FeInt*>(n)->n == v; },
-      [&] {
-        auto* n = new detail::FeInt;
-        n->n = v;
-        return n;
-      });
+      [&] { return new_node<detail::FeInt>(v); });
 }
 
 functor_element rat(std::int64_t num, std::int64_t den) {
@@ -432,12 +521,7 @@ functor_element rat(std::int64_t num, std::int64_t den) {
         auto* r = static_cast<const detail::FeRat*>(n);
         return rat_equal(r->num, r->den, num, den);
       },
-      [&] {
-        auto* n = new detail::FeRat;
-        n->num = num;
-        n->den = den;
-        return n;
-      });
+      [&] { return new_node<detail::FeRat>(num, den); });
 }
 
 functor_element float_(double f) {
@@ -445,50 +529,32 @@ functor_element float_(double f) {
   return hashcons(
       FeKind::Float, h, leaf_bucket(h & kMaxInt),
       [&](const FeNode* n) { return static_cast<const detail::FeFloat*>(n)->f == f; },
-      [&] {
-        auto* n = new detail::FeFloat;
-        n->f = f;
-        return n;
-      });
+      [&] { return new_node<detail::FeFloat>(f); });
 }
 
 functor_element tuple(std::vector<functor_element> elems) {
+  const Elems es(elems.data(), elems.size());
   return hashcons(
-      FeKind::Tuple, seq_hash(elems, 5), tuple_bucket(elems),
-      [&](const FeNode* n) { return tuple_equal(static_cast<const detail::FeSeq*>(n)->elems, elems); },
-      [&] {
-        auto* n = new detail::FeSeq;
-        n->elems = std::move(elems);
-        return n;
-      });
+      FeKind::Tuple, seq_hash(es, 5), detail::tuple_bucket(es),
+      [&](const FeNode* n) { return tuple_equal(static_cast<const FeSeq*>(n)->view(), es); },
+      [&] { return new_seq(elems); });
 }
 
 functor_element set(std::vector<functor_element> elems) {
-  Elems kept = nub(elems);
-  elems.clear();
+  std::vector<functor_element> kept = nub(elems);
+  const Elems es(kept.data(), kept.size());
   return hashcons(
-      FeKind::Set, seq_hash(kept, 6), set_bucket(kept),
-      [&](const FeNode* n) { return set_equal(static_cast<const detail::FeSeq*>(n)->elems, kept); },
-      [&] {
-        auto* n = new detail::FeSeq;
-        n->elems = std::move(kept);
-        return n;
-      });
+      FeKind::Set, seq_hash(es, 6), detail::set_bucket(es),
+      [&](const FeNode* n) { return set_equal(static_cast<const FeSeq*>(n)->view(), es); },
+      [&] { return new_seq(kept); });
 }
 
-functor_element func(std::shared_ptr<fe_table> t) {
-  if (t == nullptr) throw InvalidArgument("Model.func");
+functor_element func(fe_table t) {
   return hashcons(
-      FeKind::Func, func_hash(*t), func_bucket(*t),
-      [&](const FeNode* n) { return func_equal(static_cast<const detail::FeFunc*>(n)->table, t); },
-      [&] {
-        auto* n = new detail::FeFunc;
-        n->table = std::move(t);
-        return n;
-      });
+      FeKind::Func, func_hash(t), detail::func_bucket(t),
+      [&](const FeNode* n) { return func_equal(static_cast<const FeFunc*>(n)->table, t); },
+      [&] { return new_node<FeFunc>(std::move(t)); });
 }
-
-functor_element func(fe_table t) { return func(std::make_shared<fe_table>(std::move(t))); }
 
 std::size_t consed_length() { return detail::table().count; }
 

@@ -6,15 +6,18 @@
 // payload returns that very value (with its own payload: a set keeps its
 // element order, a map its table). Equality of values is identity.
 //
-// A `functor_element` is a handle to a reference-counted node. The table of
-// values holds its nodes weakly: a node leaves the table the moment its last
-// handle goes, and is freed then, without recursion, so values nested
-// millions deep are released safely.
+// A `functor_element` is a handle to a reference-counted node from the
+// runtime's node pools: a 24-byte header, then the payload, with the
+// elements of a tuple or set inline. The table of values holds its nodes
+// weakly: a node leaves the table the moment its last handle goes, and is
+// freed then, without recursion, so values nested millions deep are
+// released safely.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "runtime/error.hpp"
 #include "runtime/format.hpp"
 #include "runtime/hashtbl.hpp"
+#include "runtime/node.hpp"
 
 namespace zerl {
 
@@ -46,16 +50,19 @@ class functor_element;
 
 namespace detail {
 struct FeNode {
-  std::uint32_t refs;
+  std::uint32_t refs = 1;
   FeKind kind;
   std::int64_t hkey;
-  std::int64_t tag;
-  // Places the node in the table of values: a mix of the children's tags,
-  // since the sums of hkeys repeat for permuted and deeply nested values.
-  std::uint64_t bucket_hash;
+  union {
+    std::int64_t tag;
+    FeNode* next_dying;  // once out of the table, on the way to be freed
+  };
+};
+struct FeTree {
+  using Node = FeNode;
+  static void free(FeNode* n) noexcept;
 };
 struct FeAccess;
-void fe_free(FeNode* n) noexcept;
 }  // namespace detail
 
 // Keys of the tables inside maps: looked up by identity.
@@ -69,53 +76,51 @@ struct FeIdentityEq {
 // The table of a map value.
 using fe_table = Hashtbl<functor_element, functor_element, FeIdentityHash, FeIdentityEq>;
 
+class fe_elements;
+
 class functor_element {
  public:
   using Kind = FeKind;
 
-  functor_element(const functor_element& o) noexcept : node_(o.node_) { ++node_->refs; }
-  functor_element(functor_element&& o) noexcept : node_(o.node_) { o.node_ = nullptr; }
-  functor_element& operator=(const functor_element& o) noexcept {
-    functor_element copy(o);
-    std::swap(node_, copy.node_);
-    return *this;
-  }
-  functor_element& operator=(functor_element&& o) noexcept {
-    std::swap(node_, o.node_);
-    return *this;
-  }
-  ~functor_element() {
-    if (node_ != nullptr && --node_->refs == 0) detail::fe_free(node_);
-  }
-
-  FeKind kind() const noexcept { return node_->kind; }
+  FeKind kind() const noexcept { return node()->kind; }
   // The node's hash with the sign bit cleared.
-  std::int64_t hkey() const noexcept { return node_->hkey; }
+  std::int64_t hkey() const noexcept { return node()->hkey; }
   // The value's unique number, 1 for the first value of the process.
-  std::int64_t tag() const noexcept { return node_->tag; }
+  std::int64_t tag() const noexcept { return node()->tag; }
 
   // Payloads; InvalidArgument for another alternative.
-  const std::string& id() const;                          // Id
-  std::int64_t int_value() const;                         // Int
-  double float_value() const;                             // Float
-  std::int64_t num() const;                               // Rat
-  std::int64_t den() const;                               // Rat
-  const std::vector<functor_element>& elements() const;  // Tuple, Set (stored order)
-  const fe_table& table() const;                          // Func
-  // The table object handed to Model::func, for the one caller that
-  // rewrites a map it has just made.
-  const std::shared_ptr<fe_table>& shared_table() const;  // Func
+  const std::string& id() const;    // Id
+  std::int64_t int_value() const;   // Int
+  double float_value() const;       // Float
+  std::int64_t num() const;         // Rat
+  std::int64_t den() const;         // Rat
+  fe_elements elements() const;     // Tuple, Set (stored order)
+  const fe_table& table() const;    // Func
 
-  bool same(const functor_element& o) const noexcept { return node_ == o.node_; }
+  bool same(const functor_element& o) const noexcept { return node() == o.node(); }
   friend bool operator==(const functor_element& a, const functor_element& b) noexcept {
-    return a.node_ == b.node_;
+    return a.same(b);
   }
 
  private:
   friend struct detail::FeAccess;
-  explicit functor_element(detail::FeNode* n) noexcept : node_(n) {}
+  explicit functor_element(NodeRef<detail::FeTree> n) noexcept : ref_(std::move(n)) {}
+  const detail::FeNode* node() const noexcept { return ref_.get(); }
 
-  detail::FeNode* node_;
+  NodeRef<detail::FeTree> ref_;
+};
+
+// The elements of a tuple or set, in their stored order: a view of the
+// node's own array, valid while the value lives.
+class fe_elements : public std::span<const functor_element> {
+ public:
+  using std::span<const functor_element>::span;
+  // InvalidArgument "index out of bounds" past the end.
+  const functor_element& at(std::size_t i) const;
+  friend bool operator==(fe_elements a, fe_elements b);
+  friend bool operator==(fe_elements a, const std::vector<functor_element>& b) {
+    return a == fe_elements(b.data(), b.size());
+  }
 };
 
 inline std::size_t FeIdentityHash::operator()(const functor_element& v) const noexcept {
@@ -150,8 +155,7 @@ functor_element tuple(std::vector<functor_element> elems);
 // Drops repetitions first, keeping first occurrences in reverse order of
 // their occurrence: a, b, a, c gives the set c, b, a.
 functor_element set(std::vector<functor_element> elems);
-// Holds the table itself, not a copy; the caller does not change it after.
-functor_element func(std::shared_ptr<fe_table> table);
+// Holds the table itself (moved in, not copied).
 functor_element func(fe_table table);
 
 // The number of values in the table: those alive.

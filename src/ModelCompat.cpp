@@ -40,18 +40,18 @@ constexpr Pattern kMoveTable{105, 6};   // the move table: a map
 
 std::string str(std::string_view s) { return std::string(s); }
 
-const std::vector<functor_element>& full_struct_of(const functor_element& contents) {
+fe_elements full_struct_of(const functor_element& contents) {
   if (contents.kind() != FeKind::Tuple || contents.elements().size() != 2) match_failure(kFullStruct);
   return contents.elements();
 }
 
-const std::vector<functor_element>& valuation_of(const functor_element& contents) {
+fe_elements valuation_of(const functor_element& contents) {
   const functor_element& atoms = full_struct_of(contents)[0];
   if (atoms.kind() != FeKind::Set) match_failure(kValuation);
   return atoms.elements();
 }
 
-const std::vector<functor_element>& struct_of(const functor_element& contents) {
+fe_elements struct_of(const functor_element& contents) {
   const functor_element& game = full_struct_of(contents)[1];
   if (game.kind() != FeKind::Tuple) match_failure(kStruct);
   return game.elements();
@@ -70,7 +70,7 @@ std::vector<std::string> moves(std::int64_t n) {
 }
 
 std::int64_t actions_for_agent_at_world(std::int64_t i, const functor_element& contents) {
-  const std::vector<functor_element>& s = struct_of(contents);
+  const fe_elements s = struct_of(contents);
   if (static_cast<std::uint64_t>(i) >= s.size()) throw Failure("nth");
   if (s[static_cast<std::size_t>(i)].kind() != FeKind::Int) match_failure(kMoveCount);
   return s[static_cast<std::size_t>(i)].int_value();
@@ -214,7 +214,7 @@ class Export {
     auto known = conditions_.find(profile);
     if (known != conditions_.end()) return known->second;
     if (profile.kind() != FeKind::Tuple) match_failure(kProfile);
-    const std::vector<functor_element>& ms = profile.elements();
+    const fe_elements ms = profile.elements();
     std::vector<ispl_expression> cs;
     cs.reserve(ms.size());
     for (std::size_t j = 0; j < ms.size(); ++j) cs.push_back(condition_of_move_at(j, ms[j]));
@@ -248,7 +248,7 @@ class Export {
 
   // One line per binding of the move table of world w, appended to out.
   void evolutions_at(std::size_t w, std::vector<ISPL::ispl_evolution>& out) {
-    const std::vector<functor_element>& s = struct_of(contents_[w]);
+    const fe_elements s = struct_of(contents_[w]);
     if (s.empty()) throw Failure("hd");
     const functor_element& table = s.back();
     if (table.kind() != FeKind::Func) match_failure(kMoveTable);

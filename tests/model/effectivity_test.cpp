@@ -30,9 +30,9 @@ functor_element tup(Elems es) { return Model::tuple(std::move(es)); }
 functor_element set(Elems es) { return Model::set(std::move(es)); }
 
 functor_element map(const Bindings& bs) {
-  auto t = std::make_shared<fe_table>(16);
-  for (const auto& [k, v] : bs) t->add(k, v);
-  return Model::func(t);
+  fe_table t(16);
+  for (const auto& [k, v] : bs) t.add(k, v);
+  return Model::func(std::move(t));
 }
 
 // Two agents with two moves each; every profile leads to s0 but ( 2, 2 ).
@@ -62,6 +62,7 @@ TEST_F(Effectivity, TheFunctionOfAGameFormAndItsMinimalSets) {
             "  { 1 }: { { s0 }, { s0, s1 } },\n"
             "  { 2, 1 }: { { s0 }, { s1 } }\n"
             "]");
+  const std::string full = string_of_fe(e);
   functor_element m = minimize_effectivity_function(e);
   const std::string minimal =
       "[\n"
@@ -71,9 +72,9 @@ TEST_F(Effectivity, TheFunctionOfAGameFormAndItsMinimalSets) {
       "  { 2, 1 }: { { s0 }, { s1 } }\n"
       "]";
   EXPECT_EQ(string_of_fe(m), minimal);
-  // The table was rewritten where it stood.
-  EXPECT_EQ(m.shared_table(), e.shared_table());
-  EXPECT_EQ(string_of_fe(e), minimal);
+  // The argument, a value that others may share, stays as it was.
+  EXPECT_EQ(string_of_fe(e), full);
+  EXPECT_NE(full, minimal);
 }
 
 TEST_F(Effectivity, CoalitionsComeInTheOrderOfThePowerSequence) {
@@ -127,9 +128,10 @@ TEST_F(Effectivity, MinimaOfLongSetsAreThoseOfTheWalk) {
     }
     ASSERT_GT(sets.size(), 16u);
     functor_element s = set(sets);
+    const auto elems = [](const functor_element& v) { return Elems(v.elements().begin(), v.elements().end()); };
     functor_element expected = set(TList::minima_by(
-        [](const functor_element& a, const functor_element& b) { return TList::subsetEq(a.elements(), b.elements()); },
-        s.elements()));
+        [&elems](const functor_element& a, const functor_element& b) { return TList::subsetEq(elems(a), elems(b)); },
+        elems(s)));
     functor_element got = minimize_effectivity_function(map({{set({}), s}})).table().find(set({}));
     EXPECT_EQ(string_of_fe(got), string_of_fe(expected)) << "seed " << seed;
   }

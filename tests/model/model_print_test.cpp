@@ -26,9 +26,9 @@ functor_element id(const std::string& s) { return Model::id(s); }
 functor_element num(std::int64_t n) { return Model::int_(n); }
 
 functor_element map(const Bindings& bs) {
-  auto t = std::make_shared<fe_table>(16);
-  for (const auto& [k, v] : bs) t->add(k, v);
-  return Model::func(t);
+  fe_table t(16);
+  for (const auto& [k, v] : bs) t.add(k, v);
+  return Model::func(std::move(t));
 }
 
 TEST_F(ModelPrint, AModelThatFitsEndsWithItsBracketOnANewLine) {

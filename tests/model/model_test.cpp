@@ -21,10 +21,9 @@ class ModelValues : public ::testing::Test {
   static void SetUpTestSuite() { Model_init(); }
 };
 
-std::shared_ptr<fe_table> table_of(const std::vector<std::pair<functor_element, functor_element>>& bs,
-                                   std::size_t hint = 16) {
-  auto t = std::make_shared<fe_table>(hint);
-  for (const auto& [k, v] : bs) t->add(k, v);
+fe_table table_of(const std::vector<std::pair<functor_element, functor_element>>& bs, std::size_t hint = 16) {
+  fe_table t(hint);
+  for (const auto& [k, v] : bs) t.add(k, v);
   return t;
 }
 
@@ -160,11 +159,12 @@ TEST_F(ModelValues, MapsWithTheSameBindingsAreOneValue) {
   functor_element m = Model::func(first);
   functor_element n = Model::func(second);
   EXPECT_TRUE(m.same(n));
-  EXPECT_EQ(n.shared_table(), first);
+  // The living value keeps the first table, in its order.
+  EXPECT_EQ(string_of_fe(n), "[ s0: 1, s1: 2\n]");
 
   const struct {
     const char* what;
-    std::shared_ptr<fe_table> t;
+    fe_table t;
   } others[] = {
       {"extra key", table_of({{s0, one}, {s1, two}, {two, one}})},
       {"missing key", table_of({{s0, one}})},

@@ -74,10 +74,10 @@ Bindings bindings(const functor_element& f) {
   return b;
 }
 
-const Elems& elems(const functor_element& v, FeKind kind) {
+Elems elems(const functor_element& v, FeKind kind) {
   EXPECT_EQ(v.kind(), kind) << string_of_fe(v);
-  static const Elems none;
-  return v.kind() == kind ? v.elements() : none;
+  if (v.kind() != kind) return {};
+  return Elems(v.elements().begin(), v.elements().end());
 }
 
 // prefix and i in decimal.
