@@ -5,76 +5,72 @@ namespace zerl::ISPL {
 namespace detail {
 
 using Kind = ispl_expression::Kind;
-using NodePtr = std::shared_ptr<const ExprNode>;
 
-struct ExprNode {
-  Kind kind;
-  NodePtr a;  // left operand, or the operand of Not and Neg
-  NodePtr b;  // right operand
-  std::int64_t n = 0;
-  std::string name;
-  std::string agent;
 
-  ExprNode(Kind k, NodePtr x, NodePtr y) : kind(k), a(std::move(x)), b(std::move(y)) {}
-  ExprNode(Kind k, std::string nm, std::string ag = {})
-      : kind(k), name(std::move(nm)), agent(std::move(ag)) {}
-  ExprNode(Kind k, std::int64_t v) : kind(k), n(v) {}
-  ExprNode(const ExprNode&) = delete;
-  ExprNode& operator=(const ExprNode&) = delete;
+void ExprTree::free(ExprNode* n) noexcept { free_nodes<ExprTree>(n); }
 
-  // Frees the nodes only this one holds without recursing, so long chains
-  // (a disjunction over many worlds) are released safely.
-  ~ExprNode() {
-    std::vector<NodePtr> pending;
-    auto take = [&pending](NodePtr& p) {
-      if (p && p.use_count() == 1)
-        pending.push_back(std::move(p));
-      else
-        p.reset();
-    };
-    take(a);
-    take(b);
-    while (!pending.empty()) {
-      NodePtr p = std::move(pending.back());
-      pending.pop_back();
-      // The nodes are made non-const (make_shared below); p is their only owner.
-      auto& q = const_cast<ExprNode&>(*p);
-      take(q.a);
-      take(q.b);
-    }
+void ExprTree::take_children(ExprNode* n, ExprNode*& a, ExprNode*& b) noexcept {
+  if (!n->has_operands()) return;
+  a = std::exchange(n->ops.a, nullptr);
+  b = std::exchange(n->ops.b, nullptr);
+}
+
+std::size_t ExprTree::destroy(ExprNode* n) noexcept {
+  if (n->has_names()) {
+    n->ids.name.~Symbol();
+    n->ids.agent.~Symbol();
   }
-};
+  n->~ExprNode();
+  return sizeof(ExprNode);
+}
 
 struct ExprAccess {
+  using Ref = NodeRef<ExprTree>;
   template <class... Args>
   static ispl_expression make(Args&&... args) {
-    return ispl_expression(std::make_shared<ExprNode>(std::forward<Args>(args)...));
+    return ispl_expression(Ref::make<ExprNode>(std::forward<Args>(args)...));
   }
-  static const NodePtr& node(const ispl_expression& e) { return e.node_; }
+  // A new count of e's node, for a node that holds it.
+  static ExprNode* share(const ispl_expression& e) {
+    Ref copy = e.node_;
+    return copy.take();
+  }
+  static const ExprNode& node(const ispl_expression& e) { return *e.node_.get(); }
+  static ispl_expression of(ExprNode* n) {
+    if (n != nullptr) ++n->refs;
+    return ispl_expression(Ref::adopt(n));
+  }
 };
+
+// The empty name, shared by the alternatives with one.
+const Symbol& no_name() {
+  static const Symbol* s = new Symbol(std::string_view());
+  return *s;
+}
 
 }  // namespace detail
 
 using detail::ExprAccess;
 using Kind = ispl_expression::Kind;
 
-Kind ispl_expression::kind() const { return node_->kind; }
-ispl_expression ispl_expression::left() const { return ispl_expression(node_->a); }
-ispl_expression ispl_expression::right() const { return ispl_expression(node_->b); }
-ispl_expression ispl_expression::arg() const { return ispl_expression(node_->a); }
-std::int64_t ispl_expression::int_value() const { return node_->n; }
-bool ispl_expression::bool_value() const { return node_->n != 0; }
-const std::string& ispl_expression::name() const { return node_->name; }
-const std::string& ispl_expression::agent() const { return node_->agent; }
+Kind ispl_expression::kind() const { return node_.get()->kind; }
+ispl_expression ispl_expression::left() const { return ExprAccess::of(node_.get()->ops.a); }
+ispl_expression ispl_expression::right() const { return ExprAccess::of(node_.get()->ops.b); }
+ispl_expression ispl_expression::arg() const { return ExprAccess::of(node_.get()->ops.a); }
+std::int64_t ispl_expression::int_value() const { return node_.get()->n; }
+bool ispl_expression::bool_value() const { return node_.get()->n != 0; }
+const std::string& ispl_expression::name() const { return node_.get()->ids.name.str(); }
+const std::string& ispl_expression::agent() const { return node_.get()->ids.agent.str(); }
 
 namespace {
 
 ispl_expression binary(Kind k, const ispl_expression& a, const ispl_expression& b) {
-  return ExprAccess::make(k, ExprAccess::node(a), ExprAccess::node(b));
+  return ExprAccess::make(k, ExprAccess::share(a), ExprAccess::share(b));
 }
 ispl_expression unary(Kind k, const ispl_expression& e) {
-  return ExprAccess::make(k, ExprAccess::node(e), detail::NodePtr());
+  return ExprAccess::make(k, ExprAccess::share(e), static_cast<detail::ExprNode*>(nullptr));
 }
+ispl_expression named(Kind k, std::string x) { return ExprAccess::make(k, Symbol(std::move(x)), detail::no_name()); }
 
 }  // namespace
 
@@ -90,11 +86,11 @@ ispl_expression IntConst(std::int64_t n) { return ExprAccess::make(Kind::IntCons
 ispl_expression BoolConst(bool b) {
   return ExprAccess::make(Kind::BoolConst, static_cast<std::int64_t>(b ? 1 : 0));
 }
-ispl_expression Value(std::string x) { return ExprAccess::make(Kind::Value, std::move(x)); }
-ispl_expression Ident(std::string x) { return ExprAccess::make(Kind::Ident, std::move(x)); }
-ispl_expression EnvVar(std::string x) { return ExprAccess::make(Kind::EnvVar, std::move(x)); }
+ispl_expression Value(std::string x) { return named(Kind::Value, std::move(x)); }
+ispl_expression Ident(std::string x) { return named(Kind::Ident, std::move(x)); }
+ispl_expression EnvVar(std::string x) { return named(Kind::EnvVar, std::move(x)); }
 ispl_expression AgentVar(std::string agent, std::string var) {
-  return ExprAccess::make(Kind::AgentVar, std::move(var), std::move(agent));
+  return ExprAccess::make(Kind::AgentVar, Symbol(std::move(var)), Symbol(std::move(agent)));
 }
 ispl_expression Lt(ispl_expression a, ispl_expression b) { return binary(Kind::Lt, a, b); }
 ispl_expression Le(ispl_expression a, ispl_expression b) { return binary(Kind::Le, a, b); }
@@ -102,11 +98,11 @@ ispl_expression Gt(ispl_expression a, ispl_expression b) { return binary(Kind::G
 ispl_expression Ge(ispl_expression a, ispl_expression b) { return binary(Kind::Ge, a, b); }
 ispl_expression Eq(ispl_expression a, ispl_expression b) { return binary(Kind::Eq, a, b); }
 ispl_expression Neq(ispl_expression a, ispl_expression b) { return binary(Kind::Neq, a, b); }
-ispl_expression Action(std::string x) { return ExprAccess::make(Kind::Action, std::move(x)); }
+ispl_expression Action(std::string x) { return named(Kind::Action, std::move(x)); }
 ispl_expression AgentAction(std::string agent, std::string action) {
-  return ExprAccess::make(Kind::AgentAction, std::move(action), std::move(agent));
+  return ExprAccess::make(Kind::AgentAction, Symbol(std::move(action)), Symbol(std::move(agent)));
 }
-ispl_expression EnvAction(std::string x) { return ExprAccess::make(Kind::EnvAction, std::move(x)); }
+ispl_expression EnvAction(std::string x) { return named(Kind::EnvAction, std::move(x)); }
 
 namespace {
 
@@ -135,18 +131,18 @@ void print_node(Formatter& fm, const detail::ExprNode& n) {
     case Kind::And:
     case Kind::Or:
       fm.print_string("(");
-      print_node(fm, *n.a);
+      print_node(fm, *n.ops.a);
       fm.print_space();
       fm.print_string(n.kind == Kind::And ? "and" : "or");
       fm.print_space();
-      print_node(fm, *n.b);
+      print_node(fm, *n.ops.b);
       fm.print_string(")");
       return;
     case Kind::Not:
     case Kind::Neg:
       fm.print_string(n.kind == Kind::Not ? "!" : "-");
       fm.print_string("(");
-      print_node(fm, *n.a);
+      print_node(fm, *n.ops.a);
       fm.print_string(")");
       return;
     case Kind::Add: return print_infix(fm, n, "+");
@@ -166,36 +162,36 @@ void print_node(Formatter& fm, const detail::ExprNode& n) {
       return;
     case Kind::Value:
     case Kind::Ident:
-      pp_print_id(fm, n.name);
+      pp_print_id(fm, n.ids.name.str());
       return;
     case Kind::EnvVar:
       fm.print_string("Environment.");
-      pp_print_id(fm, n.name);
+      pp_print_id(fm, n.ids.name.str());
       return;
     case Kind::AgentVar:
-      pp_print_id(fm, n.agent);
+      pp_print_id(fm, n.ids.agent.str());
       fm.print_string(".");
-      pp_print_id(fm, n.name);
+      pp_print_id(fm, n.ids.name.str());
       return;
     case Kind::Eq:
-      print_node(fm, *n.a);
+      print_node(fm, *n.ops.a);
       fm.print_space();
       fm.print_string("=");
       fm.print_space();
-      print_node(fm, *n.b);
+      print_node(fm, *n.ops.b);
       return;
     case Kind::Action:
       fm.print_string("Action = ");
-      pp_print_id(fm, n.name);
+      pp_print_id(fm, n.ids.name.str());
       return;
     case Kind::AgentAction:
-      pp_print_id(fm, n.agent);
+      pp_print_id(fm, n.ids.agent.str());
       fm.print_string(".Action = ");
-      pp_print_id(fm, n.name);
+      pp_print_id(fm, n.ids.name.str());
       return;
     case Kind::EnvAction:
       fm.print_string("Environment.Action = ");
-      pp_print_id(fm, n.name);
+      pp_print_id(fm, n.ids.name.str());
       return;
   }
 }
@@ -203,13 +199,13 @@ void print_node(Formatter& fm, const detail::ExprNode& n) {
 // "(", a, ")", break, op, break, "(", b, ")".
 void print_infix(Formatter& fm, const detail::ExprNode& n, std::string_view op) {
   fm.print_string("(");
-  print_node(fm, *n.a);
+  print_node(fm, *n.ops.a);
   fm.print_string(")");
   fm.print_space();
   fm.print_string(op);
   fm.print_space();
   fm.print_string("(");
-  print_node(fm, *n.b);
+  print_node(fm, *n.ops.b);
   fm.print_string(")");
 }
 
@@ -248,7 +244,7 @@ void pp_print_var(Formatter& fm, const ispl_var& v) {
 }
 
 void pp_print_expression(Formatter& fm, const ispl_expression& e) {
-  print_node(fm, *ExprAccess::node(e));
+  print_node(fm, ExprAccess::node(e));
 }
 
 void pp_print_assignment(Formatter& fm, const ispl_assignment& a) {

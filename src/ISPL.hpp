@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "runtime/format.hpp"
+#include "runtime/node.hpp"
+#include "runtime/symbol.hpp"
 
 namespace zerl::ISPL {
 
@@ -38,13 +40,22 @@ struct EnumVar {
 };
 using ispl_var = std::variant<BoolVar, RangeVar, EnumVar>;
 
+class ispl_expression;
+
 namespace detail {
 struct ExprNode;
 struct ExprAccess;
-}
+struct ExprTree {
+  using Node = ExprNode;
+  static void free(ExprNode* n) noexcept;
+  static void take_children(ExprNode* n, ExprNode*& a, ExprNode*& b) noexcept;
+  static std::size_t destroy(ExprNode* n) noexcept;
+};
+}  // namespace detail
 
-// An expression: an immutable shared tree; copying a handle shares it.
-// Built with the factories below, named after the alternatives.
+// An expression: an immutable shared tree of pooled nodes of at most 32
+// bytes, names interned; copying a handle shares it. Built with the
+// factories below, named after the alternatives.
 class ispl_expression {
  public:
   enum class Kind : std::uint8_t {
@@ -69,9 +80,57 @@ class ispl_expression {
 
  private:
   friend struct detail::ExprAccess;
-  explicit ispl_expression(std::shared_ptr<const detail::ExprNode> n) : node_(std::move(n)) {}
-  std::shared_ptr<const detail::ExprNode> node_;
+  explicit ispl_expression(NodeRef<detail::ExprTree> n) : node_(std::move(n)) {}
+  NodeRef<detail::ExprTree> node_;
 };
+
+namespace detail {
+
+using Kind = ispl_expression::Kind;
+
+// Binary and unary alternatives hold their operands (b is null for Not and
+// Neg), IntConst and BoolConst their number, the others one or two names.
+struct ExprNode {
+  std::uint32_t refs = 1;
+  Kind kind;
+  union {
+    struct {
+      ExprNode* a;
+      ExprNode* b;
+    } ops;
+    std::int64_t n;
+    struct {
+      Symbol name;
+      Symbol agent;
+    } ids;
+  };
+
+  ExprNode(Kind k, ExprNode* x, ExprNode* y) : kind(k), ops{x, y} {}
+  ExprNode(Kind k, std::int64_t v) : kind(k), n(v) {}
+  ExprNode(Kind k, Symbol nm, Symbol ag) : kind(k), ids{std::move(nm), std::move(ag)} {}
+  ExprNode(const ExprNode&) = delete;
+  ExprNode& operator=(const ExprNode&) = delete;
+  ~ExprNode() {}
+
+  bool has_operands() const {
+    switch (kind) {
+      case Kind::IntConst:
+      case Kind::BoolConst:
+      case Kind::Value:
+      case Kind::Ident:
+      case Kind::EnvVar:
+      case Kind::AgentVar:
+      case Kind::Action:
+      case Kind::AgentAction:
+      case Kind::EnvAction: return false;
+      default: return true;
+    }
+  }
+  bool has_names() const { return kind != Kind::IntConst && kind != Kind::BoolConst && !has_operands(); }
+};
+static_assert(sizeof(ExprNode) <= 32);
+
+}  // namespace detail
 
 ispl_expression And(ispl_expression a, ispl_expression b);
 ispl_expression Or(ispl_expression a, ispl_expression b);
