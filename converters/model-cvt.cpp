@@ -1,5 +1,6 @@
 // zerl-model-cvt: reads one model from standard input and prints it again,
 // as an effectivity frame model, or as an interpreted system in ISPL.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,12 +76,23 @@ const std::vector<Args::arg_option<settings>>& options() {
 // line without one gets it too).
 std::string read_input() {
   std::string text;
-  text.reserve(64);
+  // A file gets its whole size at once (and the newline that may be
+  // added), so that a big model is not copied while the buffer grows.
+  struct stat st {};
+  const off_t at = ::lseek(0, 0, SEEK_CUR);
+  if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size > at) {
+    text.reserve(static_cast<std::size_t>(st.st_size - at) + 1);
+  } else {
+    text.reserve(64);
+  }
   std::size_t chunk = 1 << 16;
   for (;;) {
     std::size_t len = text.size();
-    text.resize(len + chunk);
-    ssize_t n = ::read(0, text.data() + len, chunk);
+    // Fill the room there is before growing; keep one byte for the newline.
+    const std::size_t room = text.capacity() - len;
+    const std::size_t want = room > 4096 ? room - 1 : chunk;
+    text.resize(len + want);
+    ssize_t n = ::read(0, text.data() + len, want);
     if (n < 0 && errno == EINTR) {
       text.resize(len);
       continue;
