@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "CoAlgFormula.hpp"
+#include "CoAlgMiscTables.hpp"
+#include "MiscSolver.hpp"
 #include "EffectivityFrames.hpp"
 #include "Model.hpp"
 #include "ModelCompat.hpp"
@@ -151,6 +153,8 @@ int main(int argc, char** argv) {
   return zerl::run_job([&] {
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
+    zerl::MiscSolver_init();
+    zerl::CoAlgMisc_init();
     zerl::Model_init();
     zerl::GenAndComp_init();
     zerl::job(args);

@@ -1,7 +1,9 @@
 // zerl-model-gen: one random model, a named system, or a game model built
 // from a parity game.
 #include "CoAlgFormula.hpp"
+#include "CoAlgMiscTables.hpp"
 #include "GenCommon.hpp"
+#include "MiscSolver.hpp"
 #include "Model.hpp"
 #include "ZerlUtils.hpp"
 #include "data/data.hpp"
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     zerl::Generators::init();
     zerl::ZerlUtils_init();
     zerl::CoAlgFormula_init();
+    zerl::MiscSolver_init();
+    zerl::CoAlgMisc_init();
     zerl::Model_init();
     zerl::GenAndComp_init();
     zerl::GenCommon_init();

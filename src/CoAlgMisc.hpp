@@ -68,6 +68,9 @@ class functor {
   std::vector<std::string> params_;
 };
 
+// Line i: the logic kind of sort i and the sorts of its arguments.
+using sortTable = std::vector<std::pair<functor, std::vector<int>>>;
+
 // One name of functor2name: a fixed kind, or (absent) the Constant kind
 // with the caller's parameters.
 struct functor_entry {

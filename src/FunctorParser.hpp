@@ -156,9 +156,6 @@ functorTree functor_of_lexbuf(FunctorExpLexer& lexer, FunctorExpParser parser);
 // ---------------------------------------------------------------------------
 // Entries
 
-// Line i: the logic kind of sort i and the sorts of its arguments.
-using sortTable = std::vector<std::pair<functor, std::vector<int>>>;
-
 // Sort 0 is the whole expression's. A word list whose first word names no
 // unary kind raises Parse_error without position; among several, the one
 // that stands last in the text.

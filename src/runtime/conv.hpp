@@ -10,6 +10,8 @@ namespace zerl {
 // Integers are 63-bit signed.
 inline constexpr std::int64_t kMaxInt = 4611686018427387903;
 inline constexpr std::int64_t kMinInt = -kMaxInt - 1;
+// The most elements an array may hold.
+inline constexpr std::int64_t kMaxArrayLength = (std::int64_t{1} << 54) - 1;
 
 // The low 63 bits of n, sign-extended: arithmetic that wraps.
 constexpr std::int64_t wrap_int(std::uint64_t n) {

@@ -1,0 +1,128 @@
+#include "support.hpp"
+
+namespace {
+
+using namespace reasoner_test;
+using namespace zerl::CoAlgMisc;
+
+std::optional<std::int64_t> no_nominals(const std::string&) { return std::nullopt; }
+
+std::vector<std::int64_t> members(const bitset& bs) {
+  std::vector<std::int64_t> ids;
+  MiscSolver::iterBS([&](std::int64_t id) { ids.push_back(id); }, bs);
+  return ids;
+}
+
+// The lf of the formula in sort s, by its text.
+std::int64_t lf_of(std::int64_t s, const formula& f) {
+  for (std::size_t lf = 0; lf < arrayFormula[static_cast<std::size_t>(s)].size(); ++lf) {
+    if (equals(arrayFormula[static_cast<std::size_t>(s)][lf], f)) return static_cast<std::int64_t>(lf);
+  }
+  return -1;
+}
+
+TEST_F(Reasoner, PreprocessingTrue) {
+  CoAlgMisc::sortTable = one_sort(functor::MultiModalK());
+  const preprocessed p = ppFormulae(FragNone, no_nominals, {}, {0, TRUE()});
+  EXPECT_EQ(MiscSolver::nrFormulae, 2);
+  EXPECT_EQ(MiscSolver::bsfalse, 0);
+  EXPECT_EQ(MiscSolver::bstrue, 1);
+  EXPECT_EQ(members(p.start), std::vector<std::int64_t>{1});
+  EXPECT_EQ(lfGetType(0, 0), TrueFalseF);
+  EXPECT_EQ(exportFormula(lfGetFormula(0, 0)), "False");
+  EXPECT_EQ(exportFormula(lfGetFormula(0, 1)), "True");
+  EXPECT_EQ(lfGetNeg(0, 0), 1);
+  EXPECT_EQ(getFragment(), FragNone);
+}
+
+TEST_F(Reasoner, PreprocessingNumbersEveryFormulaAndItsNegation) {
+  CoAlgMisc::sortTable = {{functor::MultiModalK(), {1}}, {functor::MultiModalK(), {1}}, {functor::GML(), {0}}};
+  const preprocessed p = ppFormulae(FragNone, no_nominals, {{1, F("[a] q")}}, {0, F("p & <a> q")});
+  EXPECT_EQ(exportFormula(p.goal.f), "p & <a>(q)");
+  ASSERT_EQ(p.tbox.size(), 1u);
+  EXPECT_EQ(p.tbox[0].sort, 1);
+
+  const std::int64_t lp = lf_of(0, AP("p")), lnp = lf_of(0, NOT(AP("p")));
+  ASSERT_GE(lp, 2);
+  ASSERT_GE(lnp, 2);
+  EXPECT_EQ(lfGetNeg(0, lp), lnp);
+  EXPECT_EQ(lfGetNeg(0, lnp), lp);
+  const std::int64_t goal = lf_of(0, F("p & <a> q"));
+  EXPECT_EQ(members(p.start), (std::vector<std::int64_t>{1, goal}));
+  EXPECT_EQ(lfGetType(0, goal), AndF);
+  EXPECT_EQ(lfGetDest1(0, goal), lp);
+
+  // Sort 2 is reached by nothing, yet false and true are 0 and 1 there.
+  for (std::int64_t s = 0; s < 3; ++s) {
+    EXPECT_EQ(exportFormula(lfGetFormula(s, 0)), "False") << s;
+    EXPECT_EQ(exportFormula(lfGetFormula(s, 1)), "True") << s;
+  }
+  // The TBox formula is in its sort's set; its negation is numbered only.
+  const std::int64_t box = lf_of(1, F("[a] q")), dia = lf_of(1, F("<a> ~q"));
+  ASSERT_GE(box, 2);
+  ASSERT_GE(dia, 2);
+  EXPECT_EQ(members(tboxTable[1]), (std::vector<std::int64_t>{1, box}));
+  EXPECT_EQ(members(tboxTable[0]), std::vector<std::int64_t>{1});
+  EXPECT_EQ(lfGetType(1, dia), ExF);
+}
+
+TEST_F(Reasoner, PreprocessingFixpointsAndFragments) {
+  CoAlgMisc::sortTable = one_sort(functor::MultiModalK());
+  const formula alternating = F("mu x. nu y. <a> x & [a] y");
+  ppFormulae(FragNone, no_nominals, {}, {0, F("mu x. p | <a> x")});
+  const std::int64_t mu = lf_of(0, F("mu x. p | <a> x"));
+  EXPECT_EQ(lfGetType(0, mu), MuF);
+  EXPECT_EQ(lfGetDeferralName(0, mu), "x");
+  EXPECT_EQ(lfGetDest1(0, mu), lf_of(0, F("p | <a> (mu x. p | <a> x)")));
+  EXPECT_EQ(lfGetAlternationLevel(0, mu), 1);  // its last visit is as X
+  EXPECT_EQ(maxAlternationDepth(), 1);
+  const std::size_t size = arrayType[0].size();
+
+  EXPECT_EQ(coalg_message([&] { ppFormulae(FragAltFree, no_nominals, {}, {0, alternating}); }),
+            "Formula not in required fragment: Not alternation-free.");
+  // The tables of the earlier problem stay; the depth is the new goal's.
+  EXPECT_EQ(arrayType[0].size(), size);
+  EXPECT_EQ(lfGetType(0, mu), MuF);
+  EXPECT_EQ(maxAlternationDepth(), 2);
+  EXPECT_EQ(getFragment(), FragNone);
+
+  EXPECT_EQ(coalg_message([&] { ppFormulae(FragAconjunctive, no_nominals, {}, {0, F("mu x. mu y. <a> x & <a> y")}); }),
+            "Formula not in required fragment: Not aconjunctive.");
+  ppFormulae(FragAconjunctive, no_nominals, {}, {0, alternating});
+  EXPECT_EQ(getFragment(), FragAconjunctive);
+}
+
+TEST_F(Reasoner, PreprocessingNominals) {
+  CoAlgMisc::sortTable = one_sort(functor::MultiModalK());
+  auto lookup = [](const std::string& n) -> std::optional<std::int64_t> {
+    if (n == "i'") return 0;
+    return std::nullopt;
+  };
+  const formula goal = AND(AP("i'"), AT("i'", EX("a", AP("p"))));
+  ppFormulae(FragNone, lookup, {}, {0, goal});
+  const std::int64_t nominal = lf_of(0, AP("i'"));
+  EXPECT_EQ(lfGetType(0, nominal), NomF);
+  const std::int64_t at = lf_of(0, AT("i'", EX("a", AP("p"))));
+  EXPECT_EQ(lfGetType(0, at), AtF);
+  EXPECT_EQ(atFormulaGetSubformula(at), lf_of(0, EX("a", AP("p"))));
+  EXPECT_EQ(atFormulaGetNominal(at), (std::pair<std::int64_t, std::int64_t>{0, nominal}));
+  // Every formula of the nominal's sort is linked to its at-formula.
+  const std::int64_t p = lf_of(0, AP("p"));
+  EXPECT_EQ(lfGetAt({0, nominal}, p), lf_of(0, AT("i'", AP("p"))));
+  EXPECT_THROW(lfGetAt({0, nominal}, lf_of(0, goal)), NotFound);  // a conjunction
+  EXPECT_EQ(coalg_message([&] { ppFormulae(FragNone, lookup, {}, {0, AP("j'")}); }), "Unknown nominal: j'");
+}
+
+TEST_F(Reasoner, PreprocessingErrors) {
+  EXPECT_EQ(coalg_message([] { ppFormulae(FragNone, no_nominals, {}, {0, TRUE()}); }),
+            "Number of sorts must be positive.");
+  CoAlgMisc::sortTable = one_sort(functor::MultiModalK());
+  EXPECT_EQ(coalg_message([] { ppFormulae(FragNone, no_nominals, {}, {0, F("mu x. x")}); }),
+            "formula not guarded");
+  EXPECT_EQ(coalg_message([] { ppFormulae(FragNone, no_nominals, {}, {1, TRUE()}); }),
+            "Invalid sort (i.e. sort out of range): 1");
+  EXPECT_EQ(coalg_message([] { ppFormulae(FragNone, no_nominals, {}, {0, ENFORCES({1}, AP("p"))}); }),
+            "[{Agents}]-formula is used in wrong sort.");
+}
+
+}  // namespace
