@@ -19,6 +19,17 @@ std::int64_t argument_sort(std::int64_t s, std::size_t i) {
   return args[i];
 }
 
+bool pairs_with_nominals(hcFormula f) {
+  switch (f->node.kind) {
+    case HcKind::HCTRUE:
+    case HcKind::HCFALSE:
+    case HcKind::HCAT:
+    case HcKind::HCOR:
+    case HcKind::HCAND: return false;
+    default: return true;
+  }
+}
+
 }  // namespace detail
 
 namespace {
@@ -196,14 +207,7 @@ void detClosure(const std::vector<std::string>& vars, const nominal_lookup& look
 }
 
 void detClosureAt(HcFormula::table& hcF, HcFHt<unit>& atSet, const std::string& nominal, hcFormula f) {
-  switch (f->node.kind) {
-    case HcKind::HCTRUE:
-    case HcKind::HCFALSE:
-    case HcKind::HCAT:
-    case HcKind::HCOR:
-    case HcKind::HCAND: return;
-    default: break;
-  }
+  if (!detail::pairs_with_nominals(f)) return;
   atSet.replace(HcFormula::hashcons(hcF, hcFormula_node{HcKind::HCAT, AT(nominal, f->fml), f}), unit{});
 }
 

@@ -115,14 +115,7 @@ void initTablesAt(HcFormula::table& hcF, const lf_tables& lfs, const std::string
   const std::int64_t k = own.find(HcFormula::hashcons(hcF, hcFormula_node{HcKind::HCAP, atom}));
   std::vector<FHt<std::int64_t>>& links = of_sort(arrayAt, s);
   own.iter([&](hcFormula g, std::int64_t lf) {
-    switch (g->node.kind) {
-      case HcKind::HCTRUE:
-      case HcKind::HCFALSE:
-      case HcKind::HCAT:
-      case HcKind::HCOR:
-      case HcKind::HCAND: return;
-      default: break;
-    }
+    if (!detail::pairs_with_nominals(g)) return;
     const hcFormula at = HcFormula::hashcons(hcF, hcFormula_node{HcKind::HCAT, atom, g});
     of_sort(links, lf).add(k, of_sort(lfs, 0).find(at));
   });

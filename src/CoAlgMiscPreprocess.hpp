@@ -119,6 +119,9 @@ namespace detail {
 const std::pair<functor, std::vector<int>>& sort_line(std::int64_t s);
 // The i-th argument sort of line s; Failure("nth") when it has none.
 std::int64_t argument_sort(std::int64_t s, std::size_t i);
+// Whether f pairs with nominals in at-formulas: all but true, false,
+// at-formulas, disjunctions and conjunctions.
+bool pairs_with_nominals(hcFormula f);
 }  // namespace detail
 
 }  // namespace zerl::CoAlgMisc

@@ -92,7 +92,7 @@ TEST_F(Reasoner, SetsOfFormulaIds) {
   csetRemDot(c);
   EXPECT_EQ(members(c), std::vector<std::int64_t>{4});
 
-  // Members 2 .. 4 join every set that holds no odd neighbour of theirs.
+  // Each member joins every set that holds neither of its neighbours.
   const BsSet mcs = bsetMCS(
       [](std::int64_t i, const bitset& s) {
         return !MiscSolver::memBS(s, i - 1) && !MiscSolver::memBS(s, i + 1);
