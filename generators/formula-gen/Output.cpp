@@ -3,40 +3,12 @@
 #include <exception>
 #include <memory>
 
-#include "FormulaCompatFaCT.hpp"
-#include "FormulaCompatMLSolver.hpp"
-#include "FormulaCompatTATL.hpp"
 #include "runtime/error.hpp"
 #include "runtime/writer.hpp"
 
 namespace zerl::FormulaGen {
 
 namespace {
-
-void print_zerl(std::string& buf, const formula& f) { exportFormula_buffer(buf, f); }
-void print_fact(std::string& buf, const formula& f) {
-  FormulaCompat::FaCT.add_fmla(buf, FormulaCompat::FaCT.aLCFormula_of_CoAlgFormula(f));
-}
-void print_mlsolver(std::string& buf, const formula& f) { FormulaCompat::MLSolver.add_fmla(buf, f); }
-void print_tatl(std::string& buf, const formula& f) { FormulaCompat::TATL.add_fmla(buf, f); }
-
-struct Syntax {
-  const char* name;
-  Printer printer;
-  const char* ending;
-};
-constexpr Syntax kSyntaxes[] = {
-    {"ZERL", print_zerl, ".zerl"},
-    {"FaCT++", print_fact, ".fact"},
-    {"MLsolver", print_mlsolver, ".mlsover"},
-    {"TATL", print_tatl, ".tatl"},
-};
-
-const Syntax& find_syntax(const std::string& name) {
-  for (const Syntax& s : kSyntaxes)
-    if (name == s.name) return s;
-  throw Failure("unsupported syntax: " + name);
-}
 
 // One file of the prefix output; the caller swallows what it throws.
 void write_file(const std::string& path, Printer printer, const std::vector<formula>& formulas) {
@@ -52,19 +24,6 @@ void write_file(const std::string& path, Printer printer, const std::vector<form
 }
 
 }  // namespace
-
-const std::vector<std::string>& syntax_names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> r;
-    for (const Syntax& s : kSyntaxes) r.emplace_back(s.name);
-    return r;
-  }();
-  return names;
-}
-
-Printer matchSyntax(const std::string& name) { return find_syntax(name).printer; }
-
-std::string fileEnding(const std::string& name) { return find_syntax(name).ending; }
 
 void output(const OutputSettings& s, const std::vector<formula>& formulas) {
   if (!s.out_name) {

@@ -7,20 +7,15 @@
 #include <vector>
 
 #include "CoAlgFormula.hpp"
+#include "OutputSyntax.hpp"
 
 namespace zerl::FormulaGen {
 
-// Appends a formula's text in one syntax to buf, without a line break.
-// A syntax that cannot express the formula throws; buf may then hold part
-// of the text.
-using Printer = void (*)(std::string& buf, const formula& f);
-
 // ZERL, FaCT++, MLsolver, TATL: the order of the files too.
-const std::vector<std::string>& syntax_names();
-
-// Failure "unsupported syntax: NAME" for any other name.
-Printer matchSyntax(const std::string& name);
-std::string fileEnding(const std::string& name);
+using OutputSyntax::fileEnding;
+using OutputSyntax::matchSyntax;
+using OutputSyntax::Printer;
+using OutputSyntax::syntax_names;
 
 struct OutputSettings {
   Printer printer;                      // for standard output

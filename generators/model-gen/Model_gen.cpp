@@ -10,6 +10,7 @@
 
 #include "CoAlgFormula.hpp"
 #include "GenCommon.hpp"
+#include "ZerlUtils.hpp"
 #include "model-gen/ModelParts.hpp"
 #include "runtime/conv.hpp"
 #include "runtime/error.hpp"
@@ -246,8 +247,6 @@ ValueGen cgf_struct(Count actions, Count k, const SharedValues& worlds) {
   });
 }
 
-ValueGen game_atoms_of(Count A) { return game_atoms(A, e(), a()); }
-
 ValueGen cgf(Count actions, Count states, Count agents, ValueGen atoms_gen) {
   SharedValues worlds = world_list(states);
   return model(worlds, std::move(atoms_gen),
@@ -256,50 +255,90 @@ ValueGen cgf(Count actions, Count states, Count agents, ValueGen atoms_gen) {
 
 }  // namespace
 
+Gen<functor_element> m_id(const Gen<std::string>& g) {
+  return gen::map(g, [](const std::string& s) { return Model::id(s); });
+}
+Gen<functor_element> m_int(const Gen<std::int64_t>& g) {
+  return gen::map(g, [](std::int64_t n) { return Model::int_(n); });
+}
+Gen<functor_element> m_float(const Gen<double>& g) {
+  return gen::map(g, [](double f) { return Model::float_(f); });
+}
+Gen<functor_element> m_rat(const Gen<std::int64_t>& num, const Gen<std::int64_t>& den) {
+  return gen::map2(num, den, [](std::int64_t n, std::int64_t d) { return Model::rat(n, d); });
+}
+Gen<functor_element> m_tuple(std::vector<Gen<functor_element>> gs) {
+  return gen::map(gen::sequence(std::move(gs)), [](Values v) { return Model::tuple(std::move(v)); });
+}
+
+Gen<functor_element> game_atoms_(Count A) { return game_atoms(A, e(), a()); }
+
+Gen<functor_element> effectivity_struct(Count k, const Values& worlds) {
+  Values coalitions;
+  for (const std::vector<std::int64_t>& c : TList::powerset(TList::range(1, k))) {
+    Values members;
+    members.reserve(c.size());
+    for (std::int64_t j : c) members.push_back(Model::int_(j));
+    coalitions.push_back(Model::set(std::move(members)));
+  }
+  return per_label(coalitions, neigh(std::make_shared<const Values>(worlds)));
+}
+
 Gen<functor_element> k_model_inner(bool mono, Count states, Count A) {
   return labelled_model(mono, states, atoms(A), k_struct);
 }
 Gen<functor_element> k_game_inner(bool mono, Count states, Count A) {
-  return labelled_model(mono, states, game_atoms_of(A), k_struct);
+  return labelled_model(mono, states, game_atoms_(A), k_struct);
 }
 Gen<functor_element> kd_model_inner(bool mono, Count states, Count A) {
   return labelled_model(mono, states, atoms(A), kd_struct);
 }
 Gen<functor_element> kd_game_inner(bool mono, Count states, Count A) {
-  return labelled_model(mono, states, game_atoms_of(A), kd_struct);
+  return labelled_model(mono, states, game_atoms_(A), kd_struct);
 }
 Gen<functor_element> monotone_model_inner(bool mono, Count states, Count A) {
   return labelled_model(mono, states, atoms(A), monotone_struct);
 }
 Gen<functor_element> monotone_game_inner(bool mono, Count states, Count A) {
-  return labelled_model(mono, states, game_atoms_of(A), monotone_struct);
+  return labelled_model(mono, states, game_atoms_(A), monotone_struct);
+}
+
+Gen<functor_element> k_model(Count states, Count A, bool mono) { return k_model_inner(mono, states, A); }
+Gen<functor_element> k_game(Count states, Count A, bool mono) { return k_game_inner(mono, states, A); }
+Gen<functor_element> kd_model(Count states, Count A, bool mono) { return kd_model_inner(mono, states, A); }
+Gen<functor_element> kd_game(Count states, Count A, bool mono) { return kd_game_inner(mono, states, A); }
+Gen<functor_element> monotone_model(Count states, Count A, bool mono) {
+  return monotone_model_inner(mono, states, A);
+}
+Gen<functor_element> monotone_game(Count states, Count A, bool mono) {
+  return monotone_game_inner(mono, states, A);
 }
 
 Gen<functor_element> cgf_model(Count actions, Count states, Count agents, Count A) {
   return cgf(actions, states, agents, atoms(A));
 }
 Gen<functor_element> cgf_game(Count actions, Count states, Count agents, Count A) {
-  return cgf(actions, states, agents, game_atoms_of(A));
+  return cgf(actions, states, agents, game_atoms_(A));
 }
 
 Gen<functor_element> gml_model(Count states, Count A) {
   return labelled_model(false, states, atoms(A), gml_struct);
 }
 Gen<functor_element> gml_game(Count states, Count A) {
-  return labelled_model(false, states, game_atoms_of(A), gml_struct);
+  return labelled_model(false, states, game_atoms_(A), gml_struct);
 }
 
 Gen<functor_element> pml_generative_model(Count states, Count A) {
   return labelled_model(false, states, atoms(A), generative_struct);
 }
 Gen<functor_element> pml_generative_game(Count states, Count A) {
-  return labelled_model(false, states, game_atoms_of(A), generative_struct);
+  return labelled_model(false, states, game_atoms_(A), generative_struct);
 }
 Gen<functor_element> pml_reactive_model(Count states, Count A) {
   return labelled_model(false, states, atoms(A), reactive_struct);
 }
 Gen<functor_element> pml_reactive_game(Count states, Count A) {
-  return labelled_model(false, states, game_atoms_of(A), reactive_struct);
+  return labelled_model(false, states, game_atoms_(A), reactive_struct);
 }
 
 }  // namespace Model_gen
