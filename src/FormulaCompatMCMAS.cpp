@@ -2,21 +2,18 @@
 
 #include <vector>
 
+#include "runtime/symbol.hpp"
+
 #include "ZerlUtils.hpp"
 
 namespace zerl {
 
 namespace detail {
 
-struct McNode {
-  std::uint32_t refs = 1;
-  McKind kind;
-  explicit McNode(McKind k) : kind(k) {}
-};
-
+// The payloads by shape: names and groups are symbols.
 struct McAtomNode : McNode {
   explicit McAtomNode(std::string n) : McNode(McKind::McAtom), name(std::move(n)) {}
-  std::string name;
+  Symbol name;
 };
 struct McUnaryNode : McNode {  // McNot McAG McEG McAX McEX McAF McEF
   McUnaryNode(McKind k, mcmas_formula x) : McNode(k), a(std::move(x)) {}
@@ -30,13 +27,13 @@ struct McBinaryNode : McNode {  // McAnd McOr McImp McAU McEU
 struct McGroupNode : McNode {  // McGX McGF McGG
   McGroupNode(McKind k, std::string g, mcmas_formula x)
       : McNode(k), group(std::move(g)), a(std::move(x)) {}
-  std::string group;
+  Symbol group;
   mcmas_formula a;
 };
 struct McGroupBinaryNode : McNode {  // McGU
   McGroupBinaryNode(std::string g, mcmas_formula x, mcmas_formula y)
       : McNode(McKind::McGU), group(std::move(g)), a(std::move(x)), b(std::move(y)) {}
-  std::string group;
+  Symbol group;
   mcmas_formula a, b;
 };
 
@@ -60,53 +57,17 @@ constexpr McShape shape_of(McKind k) {
 struct McAccess {
   template <class N, class... A>
   static mcmas_formula make(A&&... args) {
-    return mcmas_formula(new N(std::forward<A>(args)...));
+    return mcmas_formula(NodeRef<McTree>::make<N>(std::forward<A>(args)...));
   }
-  static McNode* steal(mcmas_formula& f) {
-    McNode* n = f.node_;
-    f.node_ = nullptr;
-    return n;
-  }
+  static McNode* take(mcmas_formula& f) { return f.ref_.take(); }
 };
 
 namespace {
 
-void destroy(McNode* n) {
-  switch (shape_of(n->kind)) {
-    case McShape::Atom: delete static_cast<McAtomNode*>(n); break;
-    case McShape::Unary: delete static_cast<McUnaryNode*>(n); break;
-    case McShape::Binary: delete static_cast<McBinaryNode*>(n); break;
-    case McShape::Group: delete static_cast<McGroupNode*>(n); break;
-    case McShape::GroupBinary: delete static_cast<McGroupBinaryNode*>(n); break;
-  }
-}
-
-// Frees a node whose count reached zero and every child it held last, with
-// a work list instead of recursion.
-void free_tree(McNode* root) {
-  std::vector<McNode*> work{root};
-  auto drop = [&work](mcmas_formula& child) {
-    McNode* c = McAccess::steal(child);
-    if (c != nullptr && --c->refs == 0) work.push_back(c);
-  };
-  while (!work.empty()) {
-    McNode* n = work.back();
-    work.pop_back();
-    switch (shape_of(n->kind)) {
-      case McShape::Atom: break;
-      case McShape::Unary: drop(static_cast<McUnaryNode*>(n)->a); break;
-      case McShape::Binary:
-        drop(static_cast<McBinaryNode*>(n)->a);
-        drop(static_cast<McBinaryNode*>(n)->b);
-        break;
-      case McShape::Group: drop(static_cast<McGroupNode*>(n)->a); break;
-      case McShape::GroupBinary:
-        drop(static_cast<McGroupBinaryNode*>(n)->a);
-        drop(static_cast<McGroupBinaryNode*>(n)->b);
-        break;
-    }
-    destroy(n);
-  }
+template <class N>
+std::size_t destroy_as(McNode* n) {
+  static_cast<N*>(n)->~N();
+  return sizeof(N);
 }
 
 [[noreturn]] void wrong_payload(const char* what) {
@@ -115,55 +76,73 @@ void free_tree(McNode* root) {
 
 }  // namespace
 
+void McTree::free(Node* n) noexcept { free_nodes<McTree>(n); }
+
+void McTree::take_children(Node* n, Node*& a, Node*& b) noexcept {
+  switch (shape_of(n->kind)) {
+    case McShape::Atom: break;
+    case McShape::Unary: a = McAccess::take(static_cast<McUnaryNode*>(n)->a); break;
+    case McShape::Binary:
+      a = McAccess::take(static_cast<McBinaryNode*>(n)->a);
+      b = McAccess::take(static_cast<McBinaryNode*>(n)->b);
+      break;
+    case McShape::Group: a = McAccess::take(static_cast<McGroupNode*>(n)->a); break;
+    case McShape::GroupBinary:
+      a = McAccess::take(static_cast<McGroupBinaryNode*>(n)->a);
+      b = McAccess::take(static_cast<McGroupBinaryNode*>(n)->b);
+      break;
+  }
+}
+
+std::size_t McTree::destroy(Node* n) noexcept {
+  switch (shape_of(n->kind)) {
+    case McShape::Atom: return destroy_as<McAtomNode>(n);
+    case McShape::Unary: return destroy_as<McUnaryNode>(n);
+    case McShape::Binary: return destroy_as<McBinaryNode>(n);
+    case McShape::Group: return destroy_as<McGroupNode>(n);
+    case McShape::GroupBinary: return destroy_as<McGroupBinaryNode>(n);
+  }
+  return sizeof(McNode);
+}
+
 }  // namespace detail
 
 using detail::McAccess;
 using detail::McShape;
 
-void mcmas_formula::retain() const noexcept {
-  if (node_ != nullptr) ++node_->refs;
-}
-
-void mcmas_formula::release() noexcept {
-  if (node_ != nullptr && --node_->refs == 0) detail::free_tree(node_);
-  node_ = nullptr;
-}
-
-McKind mcmas_formula::kind() const { return node_->kind; }
-
 const std::string& mcmas_formula::name() const {
-  if (node_->kind != McKind::McAtom) detail::wrong_payload("name");
-  return static_cast<const detail::McAtomNode*>(node_)->name;
+  if (kind() != McKind::McAtom) detail::wrong_payload("name");
+  return static_cast<const detail::McAtomNode*>(ref_.get())->name.str();
 }
 
 const std::string& mcmas_formula::group() const {
-  switch (detail::shape_of(node_->kind)) {
-    case McShape::Group: return static_cast<const detail::McGroupNode*>(node_)->group;
-    case McShape::GroupBinary: return static_cast<const detail::McGroupBinaryNode*>(node_)->group;
+  switch (detail::shape_of(kind())) {
+    case McShape::Group: return static_cast<const detail::McGroupNode*>(ref_.get())->group.str();
+    case McShape::GroupBinary: return static_cast<const detail::McGroupBinaryNode*>(ref_.get())->group.str();
     default: detail::wrong_payload("group");
   }
 }
 
 const mcmas_formula& mcmas_formula::arg() const {
-  switch (detail::shape_of(node_->kind)) {
-    case McShape::Unary: return static_cast<const detail::McUnaryNode*>(node_)->a;
-    case McShape::Group: return static_cast<const detail::McGroupNode*>(node_)->a;
+  switch (detail::shape_of(kind())) {
+    case McShape::Unary: return static_cast<const detail::McUnaryNode*>(ref_.get())->a;
+    case McShape::Group: return static_cast<const detail::McGroupNode*>(ref_.get())->a;
     default: detail::wrong_payload("single operand");
   }
 }
 
 const mcmas_formula& mcmas_formula::left() const {
-  switch (detail::shape_of(node_->kind)) {
-    case McShape::Binary: return static_cast<const detail::McBinaryNode*>(node_)->a;
-    case McShape::GroupBinary: return static_cast<const detail::McGroupBinaryNode*>(node_)->a;
+  switch (detail::shape_of(kind())) {
+    case McShape::Binary: return static_cast<const detail::McBinaryNode*>(ref_.get())->a;
+    case McShape::GroupBinary: return static_cast<const detail::McGroupBinaryNode*>(ref_.get())->a;
     default: detail::wrong_payload("operands");
   }
 }
 
 const mcmas_formula& mcmas_formula::right() const {
-  switch (detail::shape_of(node_->kind)) {
-    case McShape::Binary: return static_cast<const detail::McBinaryNode*>(node_)->b;
-    case McShape::GroupBinary: return static_cast<const detail::McGroupBinaryNode*>(node_)->b;
+  switch (detail::shape_of(kind())) {
+    case McShape::Binary: return static_cast<const detail::McBinaryNode*>(ref_.get())->b;
+    case McShape::GroupBinary: return static_cast<const detail::McGroupBinaryNode*>(ref_.get())->b;
     default: detail::wrong_payload("operands");
   }
 }

@@ -11,6 +11,7 @@
 #include "Formula.hpp"
 #include "FormulaCompat.hpp"
 #include "runtime/format.hpp"
+#include "runtime/node.hpp"
 
 namespace zerl {
 
@@ -21,23 +22,26 @@ enum class McKind : std::uint8_t {
 };
 
 namespace detail {
-struct McNode;
+// What every node starts with; the payloads follow (FormulaCompatMCMAS.cpp).
+struct McNode {
+  explicit McNode(McKind k) : kind(k) {}
+  std::uint32_t refs = 1;
+  McKind kind;
+};
+struct McTree {
+  using Node = McNode;
+  static void free(Node* n) noexcept;
+  static void take_children(Node* n, Node*& a, Node*& b) noexcept;
+  static std::size_t destroy(Node* n) noexcept;
+};
 struct McAccess;
-}
+}  // namespace detail
 
-// An immutable, shared tree like `formula`: a handle to a reference-counted
-// node; freeing never recurses.
+// An immutable, shared tree like `formula`: a handle to a pooled,
+// reference-counted node; freeing never recurses.
 class mcmas_formula {
  public:
-  mcmas_formula(const mcmas_formula& o) noexcept : node_(o.node_) { retain(); }
-  mcmas_formula(mcmas_formula&& o) noexcept : node_(o.node_) { o.node_ = nullptr; }
-  mcmas_formula& operator=(mcmas_formula o) noexcept {
-    std::swap(node_, o.node_);
-    return *this;
-  }
-  ~mcmas_formula() { release(); }
-
-  McKind kind() const;
+  McKind kind() const { return ref_.get()->kind; }
   // McAtom: the atom's name.
   const std::string& name() const;
   // McGX, McGF, McGG, McGU: the group name.
@@ -49,15 +53,13 @@ class mcmas_formula {
   const mcmas_formula& right() const;
 
   // The same node.
-  bool same(const mcmas_formula& o) const { return node_ == o.node_; }
+  bool same(const mcmas_formula& o) const { return ref_.get() == o.ref_.get(); }
 
  private:
   friend struct detail::McAccess;
-  explicit mcmas_formula(detail::McNode* n) noexcept : node_(n) {}
-  void retain() const noexcept;
-  void release() noexcept;
+  explicit mcmas_formula(NodeRef<detail::McTree> r) noexcept : ref_(std::move(r)) {}
 
-  detail::McNode* node_;
+  NodeRef<detail::McTree> ref_;
 };
 
 // One node per alternative.

@@ -2,57 +2,44 @@
 #include "GenAndCompALC.hpp"
 
 #include "runtime/conv.hpp"
+#include "runtime/symbol.hpp"
 
 namespace zerl {
 
 namespace detail {
 
-// One node shape for every alternative: the text is the atom's name or the
-// role; a holds the one concept or the left operand, b the right operand.
-struct DlNode {
-  DlNode(DlKind k, std::string t, bool inv, std::int64_t n, dl_formula x, dl_formula y)
-      : kind(k), inverse(inv), number(n), text(std::move(t)), a(std::move(x)), b(std::move(y)) {}
-  std::uint32_t refs = 1;
-  DlKind kind;
+// The payloads by alternative: names and roles are symbols.
+struct DlAtomNode : DlNode {
+  explicit DlAtomNode(std::string n) : DlNode(DlKind::DlAtom), name(std::move(n)) {}
+  Symbol name;
+};
+struct DlNotNode : DlNode {
+  explicit DlNotNode(dl_formula x) : DlNode(DlKind::DlNot), a(std::move(x)) {}
+  dl_formula a;
+};
+struct DlRestrictionNode : DlNode {  // DlSome DlAll DlMin DlMax
+  DlRestrictionNode(DlKind k, std::int64_t n, std::string r, bool inv, dl_formula x)
+      : DlNode(k), inverse(inv), number(n), role(std::move(r)), a(std::move(x)) {}
   bool inverse;
   std::int64_t number;
-  std::string text;
+  Symbol role;
+  dl_formula a;
+};
+struct DlBinaryNode : DlNode {  // DlEquiv DlImp DlOr DlAnd
+  DlBinaryNode(DlKind k, dl_formula x, dl_formula y) : DlNode(k), a(std::move(x)), b(std::move(y)) {}
   dl_formula a, b;
 };
 
 struct DlAccess {
-  static dl_formula none() { return dl_formula(nullptr); }
-  static dl_formula make(DlKind k, std::string t, bool inv, std::int64_t n, dl_formula a,
-                         dl_formula b) {
-    return dl_formula(new DlNode(k, std::move(t), inv, n, std::move(a), std::move(b)));
+  template <class N, class... A>
+  static dl_formula make(A&&... args) {
+    return dl_formula(NodeRef<DlTree>::make<N>(std::forward<A>(args)...));
   }
-  static const DlNode* node(const dl_formula& c) { return c.node_; }
-  // Takes the node out of a handle that is about to be destroyed.
-  static DlNode* steal(dl_formula& c) {
-    DlNode* n = c.node_;
-    c.node_ = nullptr;
-    return n;
-  }
+  static const DlNode* node(const dl_formula& c) { return c.ref_.get(); }
+  static DlNode* take(dl_formula& c) { return c.ref_.take(); }
 };
 
 namespace {
-
-// Frees a node whose count reached zero, and every child that it held last,
-// with an explicit work list instead of recursion.
-void free_tree(DlNode* root) {
-  std::vector<DlNode*> work{root};
-  auto drop = [&work](dl_formula& child) {
-    DlNode* c = DlAccess::steal(child);
-    if (c != nullptr && --c->refs == 0) work.push_back(c);
-  };
-  while (!work.empty()) {
-    DlNode* n = work.back();
-    work.pop_back();
-    drop(n->a);
-    drop(n->b);
-    delete n;
-  }
-}
 
 constexpr bool is_restriction(DlKind k) {
   return k == DlKind::DlSome || k == DlKind::DlAll || k == DlKind::DlMin || k == DlKind::DlMax;
@@ -61,89 +48,101 @@ constexpr bool is_binary(DlKind k) {
   return k == DlKind::DlEquiv || k == DlKind::DlImp || k == DlKind::DlOr || k == DlKind::DlAnd;
 }
 
+template <class N>
+std::size_t destroy_as(DlNode* n) {
+  static_cast<N*>(n)->~N();
+  return sizeof(N);
+}
+
 [[noreturn]] void wrong_payload(const char* what) {
   throw InvalidArgument(std::string("concept has no ") + what);
 }
 
 }  // namespace
 
+void DlTree::free(Node* n) noexcept { free_nodes<DlTree>(n); }
+
+void DlTree::take_children(Node* n, Node*& a, Node*& b) noexcept {
+  if (n->kind == DlKind::DlNot) {
+    a = DlAccess::take(static_cast<DlNotNode*>(n)->a);
+  } else if (is_restriction(n->kind)) {
+    a = DlAccess::take(static_cast<DlRestrictionNode*>(n)->a);
+  } else if (is_binary(n->kind)) {
+    a = DlAccess::take(static_cast<DlBinaryNode*>(n)->a);
+    b = DlAccess::take(static_cast<DlBinaryNode*>(n)->b);
+  }
+}
+
+std::size_t DlTree::destroy(Node* n) noexcept {
+  if (n->kind == DlKind::DlAtom) return destroy_as<DlAtomNode>(n);
+  if (n->kind == DlKind::DlNot) return destroy_as<DlNotNode>(n);
+  if (is_restriction(n->kind)) return destroy_as<DlRestrictionNode>(n);
+  if (is_binary(n->kind)) return destroy_as<DlBinaryNode>(n);
+  return destroy_as<DlNode>(n);
+}
+
 }  // namespace detail
 
 using detail::DlAccess;
 
-void dl_formula::retain() const noexcept {
-  if (node_ != nullptr) ++node_->refs;
+namespace {
+
+const detail::DlRestrictionNode& restriction_of(const detail::DlNode* n, const char* what) {
+  if (!detail::is_restriction(n->kind)) detail::wrong_payload(what);
+  return *static_cast<const detail::DlRestrictionNode*>(n);
 }
 
-void dl_formula::release() noexcept {
-  if (node_ != nullptr && --node_->refs == 0) detail::free_tree(node_);
-  node_ = nullptr;
+const detail::DlBinaryNode& binary_of(const detail::DlNode* n) {
+  if (!detail::is_binary(n->kind)) detail::wrong_payload("operands");
+  return *static_cast<const detail::DlBinaryNode*>(n);
 }
 
-DlKind dl_formula::kind() const { return node_->kind; }
+}  // namespace
 
 const std::string& dl_formula::name() const {
-  if (node_->kind != DlKind::DlAtom) detail::wrong_payload("name");
-  return node_->text;
+  if (kind() != DlKind::DlAtom) detail::wrong_payload("name");
+  return static_cast<const detail::DlAtomNode*>(ref_.get())->name.str();
 }
 
-const std::string& dl_formula::role() const {
-  if (!detail::is_restriction(node_->kind)) detail::wrong_payload("role");
-  return node_->text;
-}
+const std::string& dl_formula::role() const { return restriction_of(ref_.get(), "role").role.str(); }
 
-bool dl_formula::inverse() const {
-  if (!detail::is_restriction(node_->kind)) detail::wrong_payload("inverse flag");
-  return node_->inverse;
-}
+bool dl_formula::inverse() const { return restriction_of(ref_.get(), "inverse flag").inverse; }
 
 std::int64_t dl_formula::number() const {
-  if (node_->kind != DlKind::DlMin && node_->kind != DlKind::DlMax) detail::wrong_payload("number");
-  return node_->number;
+  if (kind() != DlKind::DlMin && kind() != DlKind::DlMax) detail::wrong_payload("number");
+  return static_cast<const detail::DlRestrictionNode*>(ref_.get())->number;
 }
 
 const dl_formula& dl_formula::arg() const {
-  if (node_->kind != DlKind::DlNot && !detail::is_restriction(node_->kind))
-    detail::wrong_payload("single concept");
-  return node_->a;
+  if (kind() == DlKind::DlNot) return static_cast<const detail::DlNotNode*>(ref_.get())->a;
+  return restriction_of(ref_.get(), "single concept").a;
 }
 
-const dl_formula& dl_formula::left() const {
-  if (!detail::is_binary(node_->kind)) detail::wrong_payload("operands");
-  return node_->a;
-}
+const dl_formula& dl_formula::left() const { return binary_of(ref_.get()).a; }
 
-const dl_formula& dl_formula::right() const {
-  if (!detail::is_binary(node_->kind)) detail::wrong_payload("operands");
-  return node_->b;
-}
+const dl_formula& dl_formula::right() const { return binary_of(ref_.get()).b; }
 
 namespace {
 
-dl_formula leaf(DlKind k, std::string text = {}) {
-  return DlAccess::make(k, std::move(text), false, 0, DlAccess::none(), DlAccess::none());
-}
 dl_formula restriction(DlKind k, std::int64_t n, std::string role, bool inverse, dl_formula a) {
-  return DlAccess::make(k, std::move(role), inverse, n, std::move(a), DlAccess::none());
+  return DlAccess::make<detail::DlRestrictionNode>(k, n, std::move(role), inverse, std::move(a));
 }
 dl_formula binary(DlKind k, dl_formula a, dl_formula b) {
-  return DlAccess::make(k, {}, false, 0, std::move(a), std::move(b));
+  return DlAccess::make<detail::DlBinaryNode>(k, std::move(a), std::move(b));
 }
 
 }  // namespace
 
 dl_formula DlTop() {
-  static const dl_formula t = leaf(DlKind::DlTop);
+  static const dl_formula t = DlAccess::make<detail::DlNode>(DlKind::DlTop);
   return t;
 }
 dl_formula DlBottom() {
-  static const dl_formula b = leaf(DlKind::DlBottom);
+  static const dl_formula b = DlAccess::make<detail::DlNode>(DlKind::DlBottom);
   return b;
 }
-dl_formula DlAtom(std::string name) { return leaf(DlKind::DlAtom, std::move(name)); }
-dl_formula DlNot(dl_formula a) {
-  return DlAccess::make(DlKind::DlNot, {}, false, 0, std::move(a), DlAccess::none());
-}
+dl_formula DlAtom(std::string name) { return DlAccess::make<detail::DlAtomNode>(std::move(name)); }
+dl_formula DlNot(dl_formula a) { return DlAccess::make<detail::DlNotNode>(std::move(a)); }
 dl_formula DlSome(std::string role, bool inverse, dl_formula a) {
   return restriction(DlKind::DlSome, 0, std::move(role), inverse, std::move(a));
 }

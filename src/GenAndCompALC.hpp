@@ -2,7 +2,8 @@
 // multi-modal K formulas into them.
 //
 // A concept is an immutable, shared tree like `formula`: a `dl_formula` is
-// a one-pointer handle to a reference-counted node; freeing never recurses.
+// a one-pointer handle to a pooled, reference-counted node; freeing never
+// recurses.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "CoAlgFormula.hpp"
+#include "runtime/node.hpp"
 
 namespace zerl {
 
@@ -21,21 +23,25 @@ enum class DlKind : std::uint8_t {
 };
 
 namespace detail {
-struct DlNode;
+// What every concept node starts with; the payloads follow
+// (GenAndCompALC.cpp).
+struct DlNode {
+  explicit DlNode(DlKind k) : kind(k) {}
+  std::uint32_t refs = 1;
+  DlKind kind;
+};
+struct DlTree {
+  using Node = DlNode;
+  static void free(Node* n) noexcept;
+  static void take_children(Node* n, Node*& a, Node*& b) noexcept;
+  static std::size_t destroy(Node* n) noexcept;
+};
 struct DlAccess;
-}
+}  // namespace detail
 
 class dl_formula {
  public:
-  dl_formula(const dl_formula& o) noexcept : node_(o.node_) { retain(); }
-  dl_formula(dl_formula&& o) noexcept : node_(o.node_) { o.node_ = nullptr; }
-  dl_formula& operator=(dl_formula o) noexcept {
-    std::swap(node_, o.node_);
-    return *this;
-  }
-  ~dl_formula() { release(); }
-
-  DlKind kind() const;
+  DlKind kind() const { return ref_.get()->kind; }
 
   // Payload, valid for the alternatives named.
   // DlAtom: the concept name.
@@ -53,11 +59,9 @@ class dl_formula {
 
  private:
   friend struct detail::DlAccess;
-  explicit dl_formula(detail::DlNode* n) noexcept : node_(n) {}
-  void retain() const noexcept;
-  void release() noexcept;
+  explicit dl_formula(NodeRef<detail::DlTree> r) noexcept : ref_(std::move(r)) {}
 
-  detail::DlNode* node_;
+  NodeRef<detail::DlTree> ref_;
 };
 
 dl_formula DlTop();
