@@ -1,10 +1,6 @@
 // zerl-model-cvt: reads one model from standard input and prints it again,
 // as an effectivity frame model, or as an interpreted system in ISPL.
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +17,7 @@
 #include "ZerlUtilsArgs.hpp"
 #include "genAndComp.hpp"
 #include "runtime/error.hpp"
+#include "runtime/input.hpp"
 #include "runtime/job.hpp"
 #include "runtime/writer.hpp"
 
@@ -74,43 +71,6 @@ const std::vector<Args::arg_option<settings>>& options() {
   exit_program(1);
 }
 
-// The whole of standard input, every line followed by one newline (a last
-// line without one gets it too).
-std::string read_input() {
-  std::string text;
-  // A file gets its whole size at once (and the newline that may be
-  // added), so that a big model is not copied while the buffer grows.
-  struct stat st {};
-  const off_t at = ::lseek(0, 0, SEEK_CUR);
-  if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size > at) {
-    text.reserve(static_cast<std::size_t>(st.st_size - at) + 1);
-  } else {
-    text.reserve(64);
-  }
-  std::size_t chunk = 1 << 16;
-  for (;;) {
-    std::size_t len = text.size();
-    // Fill the room there is before growing; keep one byte for the newline.
-    const std::size_t room = text.capacity() - len;
-    const std::size_t want = room > 4096 ? room - 1 : chunk;
-    text.resize(len + want);
-    ssize_t n = ::read(0, text.data() + len, want);
-    if (n < 0 && errno == EINTR) {
-      text.resize(len);
-      continue;
-    }
-    if (n < 0) throw SysError(std::strerror(errno));
-    if (n == 0) {
-      text.resize(len);
-      break;
-    }
-    text.resize(len + static_cast<std::size_t>(n));
-    if (chunk < (std::size_t{1} << 24)) chunk *= 2;
-  }
-  if (!text.empty() && text.back() != '\n') text.push_back('\n');
-  return text;
-}
-
 void convert(const settings& s, const functor_element& model) {
   const auto [in, out] = s;
   if (in == out) {
@@ -133,7 +93,7 @@ functor_element read_model(std::string text) {
 }
 
 void job(const std::vector<std::string>& argv) {
-  std::string text = read_input();
+  std::string text = read_lines(0);
   Args::result<settings> r = Args::parse(argv, 1, options(), settings{model_type::CGF, model_type::EF});
   if (!r.ok()) {
     out().put(r.error());

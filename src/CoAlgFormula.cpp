@@ -8,53 +8,56 @@ namespace zerl {
 
 namespace detail {
 
+// What a child's subtree holds.
+std::uint8_t below(const formula& x);
+
 // The payloads by shape (see shape_of). Child slots are handles, names and
 // roles symbols. The common shapes stay within 32 bytes.
 struct NamedNode : Node {  // AP VAR CONST CONSTN
-  NamedNode(Kind k, std::string n) : Node(k), name(std::move(n)) {}
+  NamedNode(Kind k, std::string n) : Node(k, 0), name(std::move(n)) {}
   Symbol name;
 };
 struct UnaryNode : Node {  // NOT ID AF EF AG EG
-  UnaryNode(Kind k, formula x) : Node(k), a(std::move(x)) {}
+  UnaryNode(Kind k, formula x) : Node(k, below(x)), a(std::move(x)) {}
   formula a;
 };
 struct BinaryNode : Node {  // OR AND EQU IMP NORM NORMN CHC
-  BinaryNode(Kind k, formula x, formula y) : Node(k), a(std::move(x)), b(std::move(y)) {}
+  BinaryNode(Kind k, formula x, formula y) : Node(k, below(x) | below(y)), a(std::move(x)), b(std::move(y)) {}
   formula a, b;
 };
 struct NamedUnaryNode : Node {  // AT EX AX MU NU
-  NamedUnaryNode(Kind k, std::string n, formula x) : Node(k), name(std::move(n)), a(std::move(x)) {}
+  NamedUnaryNode(Kind k, std::string n, formula x) : Node(k, below(x)), name(std::move(n)), a(std::move(x)) {}
   Symbol name;
   formula a;
 };
 struct CoalitionNode : Node {  // ENFORCES ALLOWS
-  CoalitionNode(Kind k, Coalition cs, formula x) : Node(k), c(std::move(cs)), a(std::move(x)) {}
+  CoalitionNode(Kind k, Coalition cs, formula x) : Node(k, below(x)), c(std::move(cs)), a(std::move(x)) {}
   Coalition c;
   formula a;
 };
 struct GroupsNode : Node {  // NENFORCES NALLOWS
   GroupsNode(Kind k, Coalition cs, Groups gs, formula x)
-      : Node(k), c(std::move(cs)), g(std::move(gs)), a(std::move(x)) {}
+      : Node(k, below(x)), c(std::move(cs)), g(std::move(gs)), a(std::move(x)) {}
   Coalition c;
   Groups g;
   formula a;
 };
 struct GradedNode : Node {  // MIN MAX MORETHAN MAXEXCEPT
   GradedNode(Kind k, std::int64_t m, std::string r, formula x)
-      : Node(k), n(m), role(std::move(r)), a(std::move(x)) {}
+      : Node(k, below(x)), n(m), role(std::move(r)), a(std::move(x)) {}
   std::int64_t n;
   Symbol role;
   formula a;
 };
 struct ProbNode : Node {  // ATLEASTPROB LESSPROBFAIL
   ProbNode(Kind k, rational q, std::string r, formula x)
-      : Node(k), p(q), role(std::move(r)), a(std::move(x)) {}
+      : Node(k, below(x)), p(q), role(std::move(r)), a(std::move(x)) {}
   rational p;
   Symbol role;
   formula a;
 };
 struct FusionNode : Node {  // FUS
-  FusionNode(bool f, formula x) : Node(Kind::FUS), first(f), a(std::move(x)) {}
+  FusionNode(bool f, formula x) : Node(Kind::FUS, below(x)), first(f), a(std::move(x)) {}
   bool first;
   formula a;
 };
@@ -92,6 +95,8 @@ struct Access {
   static Node* node(const formula& f) { return f.ref_.get(); }
   static Node* take(formula& f) { return f.ref_.take(); }
 };
+
+std::uint8_t below(const formula& x) { return Access::node(x)->holds; }
 
 namespace {
 
@@ -224,11 +229,11 @@ bool formula::projection() const {
 }
 
 formula TRUE() {
-  static const formula t = Access::make<detail::Node>(Kind::TRUE);
+  static const formula t = Access::make<detail::Node>(Kind::TRUE, 0);
   return t;
 }
 formula FALSE() {
-  static const formula f = Access::make<detail::Node>(Kind::FALSE);
+  static const formula f = Access::make<detail::Node>(Kind::FALSE, 0);
   return f;
 }
 

@@ -18,6 +18,8 @@
 
 namespace zerl {
 
+class Writer;
+
 // The alternatives, in their enumeration order; the last four are the
 // temporal ones.
 enum class Kind : std::uint8_t {
@@ -56,12 +58,20 @@ using Groups = std::vector<std::vector<std::string>>;
 inline constexpr const char* kDefaultRole = " ";
 
 namespace detail {
+// Which kinds of node a subtree holds, known when its root is built.
+enum : std::uint8_t { kHoldsTemporal = 1, kHoldsFixpoint = 2 };
+constexpr std::uint8_t own_holds(Kind k) {
+  if (is_temporal(k)) return kHoldsTemporal;
+  return k == Kind::MU || k == Kind::NU || k == Kind::VAR ? kHoldsFixpoint : 0;
+}
+
 // What every node starts with; the alternatives' payloads follow
 // (CoAlgFormula.cpp).
 struct Node {
-  explicit Node(Kind k) : kind(k) {}
+  Node(Kind k, std::uint8_t below) : kind(k), holds(static_cast<std::uint8_t>(below | own_holds(k))) {}
   std::uint32_t refs = 1;
   Kind kind;
+  std::uint8_t holds;
 };
 struct FormulaTree {
   using Node = detail::Node;
@@ -96,6 +106,11 @@ class formula {
   const rational& prob() const;
   // FUS: true selects the first component.
   bool projection() const;
+
+  // Whether some node of the formula is AF, EF, AG or EG; whether some node
+  // is MU, NU or VAR. Known without a walk.
+  bool holds_temporal() const { return (ref_.get()->holds & detail::kHoldsTemporal) != 0; }
+  bool holds_fixpoint() const { return (ref_.get()->holds & detail::kHoldsFixpoint) != 0; }
 
   // The same node (not structural equality; see `equals`).
   bool same(const formula& o) const { return ref_.get() == o.ref_.get(); }
@@ -176,8 +191,10 @@ void CoAlgFormula_init();
 // Whether the name is a nominal's: it holds an apostrophe.
 bool isNominal(const std::string& name);
 
-// ZERL text. The _buffer forms append to a caller's buffer.
+// ZERL text. The _buffer forms append to a caller's buffer; print_formula
+// writes to w as it walks the formula.
 void exportFormula_buffer(std::string& buf, const formula& f);
+void print_formula(Writer& w, const formula& f);
 std::string exportFormula(const formula& f);
 void exportSortedFormula_buffer(std::string& buf, const sortedFormula& sf);
 std::string exportSortedFormula(const sortedFormula& sf);

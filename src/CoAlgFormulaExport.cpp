@@ -1,21 +1,37 @@
 // The ZERL printer and the constructor-name dump.
 #include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "CoAlgFormula.hpp"
 #include "ZerlUtils.hpp"
+#include "runtime/writer.hpp"
 
 namespace zerl {
 
 namespace {
 
-void put_int(std::string& buf, std::int64_t n) {
+// The printer writes to a std::string or, through ToWriter, straight to a
+// writer; both take `out += text` for texts and characters.
+struct ToWriter {
+  Writer& w;
+  void operator+=(std::string_view s) { w.put(s); }
+  void operator+=(char c) { w.put(c); }
+};
+
+template <class Out>
+void put_int(Out& buf, std::int64_t n) {
   char tmp[24];
   auto res = std::to_chars(tmp, tmp + sizeof tmp, n);
-  buf.append(tmp, static_cast<std::size_t>(res.ptr - tmp));
+  buf += std::string_view(tmp, static_cast<std::size_t>(res.ptr - tmp));
 }
 
-void put_rational(std::string& buf, const rational& r) { buf += string_of_rational(r); }
+template <class Out>
+void put_rational(Out& buf, const rational& r) {
+  put_int(buf, r.num);
+  buf += '/';
+  put_int(buf, r.den);
+}
 
 // Bracketing priority of an alternative.
 int prionr(Kind k) {
@@ -29,7 +45,8 @@ int prionr(Kind k) {
   }
 }
 
-void put_coalition(std::string& buf, const Coalition& c) {
+template <class Out>
+void put_coalition(Out& buf, const Coalition& c) {
   if (c.empty()) {
     buf += ' ';
     return;
@@ -40,7 +57,8 @@ void put_coalition(std::string& buf, const Coalition& c) {
   }
 }
 
-void put_groups(std::string& buf, const Groups& gs) {
+template <class Out>
+void put_groups(Out& buf, const Groups& gs) {
   if (gs.empty()) {
     buf += ' ';
     return;
@@ -56,145 +74,160 @@ void put_groups(std::string& buf, const Groups& gs) {
 }
 
 // The role of the probabilistic operators: left out when blank.
-void put_prob_role(std::string& buf, const std::string& role) {
+template <class Out>
+void put_prob_role(Out& buf, const std::string& role) {
   if (TString::isWhitespace(role)) return;
   buf += ' ';
   buf += role;
 }
 
+// The texts the work list holds.
+enum class Text : std::uint8_t { None, Close, Or, And, Equ, Imp, Norm, Chc, NegOpen };
+constexpr const char* kTexts[] = {"", ")", " | ", " & ", " <=> ", " => ", " =o ", " + ", "(~"};
+
 // Printing runs on an explicit work list, so formulas nested millions deep
-// print without deep recursion. An item is a formula printed as the argument
-// of a node of priority `parent`, or a text.
+// print without deep recursion. An item is a text followed by a formula
+// printed as the argument of a node of priority `parent` (either may be
+// absent); a binary node leaves one item, its operator and right operand.
 struct Item {
   const formula* f;
-  const char* text;
-  int parent;
+  Text text;
+  std::int8_t parent;
 };
 
 // The priority of no node: the whole formula is never bracketed.
-constexpr int kWhole = -2;
+constexpr std::int8_t kWhole = -2;
 
-void put_node(std::string& buf, const formula& root) {
-  std::vector<Item> todo{{&root, nullptr, kWhole}};
-  auto push_text = [&](const char* t) { todo.push_back({nullptr, t, 0}); };
-  auto push = [&](const formula& f, int parent) { todo.push_back({&f, nullptr, parent}); };
+template <class Out>
+void put_node(Out& buf, const formula& root) {
+  std::vector<Item> todo{{&root, Text::None, kWhole}};
+  auto push_text = [&](Text t) { todo.push_back({nullptr, t, 0}); };
+  auto push = [&](const formula& f, int parent, Text before = Text::None) {
+    todo.push_back({&f, before, static_cast<std::int8_t>(parent)});
+  };
   // The negation of x as an argument of NORMN: ~ cancels a NOT.
-  auto push_negated = [&](const formula& x, int parent) {
+  auto push_negated = [&](const formula& x, int parent, Text before) {
     if (x.kind() == Kind::NOT) {
-      push(x.arg(), parent);
+      push(x.arg(), parent, before);
     } else {
-      push_text(")");
-      push(x, prionr(Kind::NOT));
-      push_text("(~");
+      push_text(Text::Close);
+      push(x, prionr(Kind::NOT), Text::NegOpen);
+      if (before != Text::None) push_text(before);
     }
   };
   while (!todo.empty()) {
     const Item it = todo.back();
     todo.pop_back();
-    if (it.f == nullptr) {
-      buf += it.text;
-      continue;
-    }
-    const formula& f = *it.f;
-    const int p = prionr(f.kind());
-    // An argument is bare only when its priority is strictly higher.
-    if (it.parent != kWhole && p <= it.parent) {
-      buf += '(';
-      push_text(")");
-    }
-    auto binary = [&](const char* op) {
-      push(f.right(), p);
-      push_text(op);
-      push(f.left(), p);
-    };
-    auto prefixed = [&](const char* prefix) {
-      buf += prefix;
-      push(f.arg(), p);
-    };
-    switch (f.kind()) {
-      case Kind::TRUE: buf += "True"; break;
-      case Kind::FALSE: buf += "False"; break;
-      case Kind::AP: case Kind::VAR: buf += f.name(); break;
-      case Kind::NOT: prefixed("~"); break;
-      case Kind::AT:
-        buf += "@ ";
-        buf += f.name();
-        prefixed(" ");
-        break;
-      case Kind::OR: binary(" | "); break;
-      case Kind::AND: binary(" & "); break;
-      case Kind::EQU: binary(" <=> "); break;
-      case Kind::IMP: binary(" => "); break;
-      case Kind::EX: case Kind::AX:
-        buf += f.kind() == Kind::EX ? '<' : '[';
-        buf += f.role();
-        prefixed(f.kind() == Kind::EX ? ">" : "]");
-        break;
-      case Kind::ENFORCES: case Kind::ALLOWS: {
-        const bool enforces = f.kind() == Kind::ENFORCES;
-        buf += enforces ? "[{" : "<{";
-        put_coalition(buf, f.coalition());
-        prefixed(enforces ? "}]" : "}>");
-        break;
-      }
-      case Kind::NENFORCES: case Kind::NALLOWS: {
-        const bool enforces = f.kind() == Kind::NENFORCES;
-        buf += enforces ? "[{" : "<{";
-        put_coalition(buf, f.coalition());
-        buf += "},{";
-        put_groups(buf, f.groups());
-        prefixed(enforces ? "}]" : "}>");
-        break;
-      }
-      case Kind::MIN: case Kind::MAX: case Kind::MORETHAN: case Kind::MAXEXCEPT: {
-        static const char* const kOpen[] = {"{>=", "{<=", "<", "["};
-        static const char* const kClose[] = {"}", "}", ">", "]"};
-        const auto i = static_cast<std::size_t>(f.kind()) - static_cast<std::size_t>(Kind::MIN);
-        buf += kOpen[i];
-        put_int(buf, f.grade());
-        buf += ' ';
-        buf += f.role();
-        prefixed(kClose[i]);
-        break;
-      }
-      case Kind::ATLEASTPROB: case Kind::LESSPROBFAIL: {
-        const bool atleast = f.kind() == Kind::ATLEASTPROB;
-        buf += atleast ? "{>=" : "{<";
-        put_rational(buf, f.prob());
-        put_prob_role(buf, f.role());
-        prefixed(atleast ? "}" : "}~");
-        break;
-      }
-      case Kind::CONST: buf += '='; buf += f.name(); break;
-      case Kind::CONSTN: buf += "~="; buf += f.name(); break;
-      case Kind::ID: prefixed("O "); break;
-      case Kind::NORM:
+    if (it.text != Text::None) buf += kTexts[static_cast<std::size_t>(it.text)];
+    if (it.f == nullptr) continue;
+    // Operands of the same priority bind to the left: a left-deep chain
+    // prints along its left spine, keeping one item per level.
+    const formula* fp = it.f;
+    int parent = it.parent;
+    for (;;) {
+      const formula& f = *fp;
+      const int p = prionr(f.kind());
+      // An argument is bare only when its priority is strictly higher.
+      if (parent != kWhole && p <= parent) {
         buf += '(';
-        push_text(")");
-        binary(" =o ");
-        break;
-      case Kind::NORMN:
-        buf += "~(";
-        push_text(")");
-        push_negated(f.right(), p);
-        push_text(" =o ");
-        push_negated(f.left(), p);
-        break;
-      case Kind::CHC:
-        buf += '(';
-        push_text(")");
-        binary(" + ");
-        break;
-      case Kind::FUS: prefixed(f.projection() ? "[pi1]" : "[pi2]"); break;
-      case Kind::MU: case Kind::NU:
-        buf += f.kind() == Kind::MU ? "\xce\xbc" : "\xce\xbd";
-        buf += f.name();
-        prefixed(".");
-        break;
-      case Kind::AF: prefixed("AF "); break;
-      case Kind::EF: prefixed("EF "); break;
-      case Kind::AG: prefixed("AG "); break;
-      case Kind::EG: prefixed("EG "); break;
+        push_text(Text::Close);
+      }
+      const formula* next = nullptr;
+      auto binary = [&](Text op) {
+        push(f.right(), p, op);
+        next = &f.left();
+      };
+      auto prefixed = [&](const char* prefix) {
+        buf += prefix;
+        next = &f.arg();
+      };
+      switch (f.kind()) {
+        case Kind::TRUE: buf += "True"; break;
+        case Kind::FALSE: buf += "False"; break;
+        case Kind::AP: case Kind::VAR: buf += f.name(); break;
+        case Kind::NOT: prefixed("~"); break;
+        case Kind::AT:
+          buf += "@ ";
+          buf += f.name();
+          prefixed(" ");
+          break;
+        case Kind::OR: binary(Text::Or); break;
+        case Kind::AND: binary(Text::And); break;
+        case Kind::EQU: binary(Text::Equ); break;
+        case Kind::IMP: binary(Text::Imp); break;
+        case Kind::EX: case Kind::AX:
+          buf += f.kind() == Kind::EX ? '<' : '[';
+          buf += f.role();
+          prefixed(f.kind() == Kind::EX ? ">" : "]");
+          break;
+        case Kind::ENFORCES: case Kind::ALLOWS: {
+          const bool enforces = f.kind() == Kind::ENFORCES;
+          buf += enforces ? "[{" : "<{";
+          put_coalition(buf, f.coalition());
+          prefixed(enforces ? "}]" : "}>");
+          break;
+        }
+        case Kind::NENFORCES: case Kind::NALLOWS: {
+          const bool enforces = f.kind() == Kind::NENFORCES;
+          buf += enforces ? "[{" : "<{";
+          put_coalition(buf, f.coalition());
+          buf += "},{";
+          put_groups(buf, f.groups());
+          prefixed(enforces ? "}]" : "}>");
+          break;
+        }
+        case Kind::MIN: case Kind::MAX: case Kind::MORETHAN: case Kind::MAXEXCEPT: {
+          static const char* const kOpen[] = {"{>=", "{<=", "<", "["};
+          static const char* const kClose[] = {"}", "}", ">", "]"};
+          const auto i = static_cast<std::size_t>(f.kind()) - static_cast<std::size_t>(Kind::MIN);
+          buf += kOpen[i];
+          put_int(buf, f.grade());
+          buf += ' ';
+          buf += f.role();
+          prefixed(kClose[i]);
+          break;
+        }
+        case Kind::ATLEASTPROB: case Kind::LESSPROBFAIL: {
+          const bool atleast = f.kind() == Kind::ATLEASTPROB;
+          buf += atleast ? "{>=" : "{<";
+          put_rational(buf, f.prob());
+          put_prob_role(buf, f.role());
+          prefixed(atleast ? "}" : "}~");
+          break;
+        }
+        case Kind::CONST: buf += '='; buf += f.name(); break;
+        case Kind::CONSTN: buf += "~="; buf += f.name(); break;
+        case Kind::ID: prefixed("O "); break;
+        case Kind::NORM:
+          buf += '(';
+          push_text(Text::Close);
+          binary(Text::Norm);
+          break;
+        case Kind::NORMN:
+          buf += "~(";
+          push_text(Text::Close);
+          push_negated(f.right(), p, Text::Norm);
+          push_negated(f.left(), p, Text::None);
+          break;
+        case Kind::CHC:
+          buf += '(';
+          push_text(Text::Close);
+          binary(Text::Chc);
+          break;
+        case Kind::FUS: prefixed(f.projection() ? "[pi1]" : "[pi2]"); break;
+        case Kind::MU: case Kind::NU:
+          buf += f.kind() == Kind::MU ? "\xce\xbc" : "\xce\xbd";
+          buf += f.name();
+          prefixed(".");
+          break;
+        case Kind::AF: prefixed("AF "); break;
+        case Kind::EF: prefixed("EF "); break;
+        case Kind::AG: prefixed("AG "); break;
+        case Kind::EG: prefixed("EG "); break;
+      }
+      if (next == nullptr) break;
+      fp = next;
+      parent = p;
     }
   }
 }
@@ -246,6 +279,11 @@ const char* kind_name(Kind k) {
 }  // namespace
 
 void exportFormula_buffer(std::string& buf, const formula& f) { put_node(buf, f); }
+
+void print_formula(Writer& w, const formula& f) {
+  ToWriter out{w};
+  put_node(out, f);
+}
 
 std::string exportFormula(const formula& f) { return with_printer_buffer(exportFormula_buffer, f); }
 

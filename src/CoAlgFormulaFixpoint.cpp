@@ -1,5 +1,6 @@
 // Temporal operators as fixpoints, fresh binder names, free variables.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,8 +15,6 @@ namespace zerl {
 
 namespace {
 
-using detail::with_arg;
-using detail::with_operands;
 
 // The name stream: the number of names drawn so far in this process.
 std::uint64_t gensym_counter = 0;
@@ -24,33 +23,34 @@ std::uint64_t gensym_counter = 0;
 // its binders, innermost last.
 using Renamings = std::unordered_map<std::string, std::vector<std::string>>;
 
+// Binders get their fresh names on the way down and are rebuilt with them
+// on the way up.
 formula unique_vars(const formula& f, Renamings& ren) {
-  const Kind k = f.kind();
-  switch (k) {
-    case Kind::MU: case Kind::NU: {
-      std::string fresh = gensym();
-      std::vector<std::string>& names = ren[f.name()];
-      names.push_back(fresh);
-      formula body = unique_vars(f.arg(), ren);
-      names.pop_back();
-      return k == Kind::MU ? MU(std::move(fresh), std::move(body))
-                           : NU(std::move(fresh), std::move(body));
-    }
-    case Kind::VAR: {
-      auto it = ren.find(f.name());
-      if (it == ren.end() || it->second.empty()) return f;
-      return VAR(it->second.back());
-    }
-    case Kind::AF: case Kind::EF: case Kind::AG: case Kind::EG: return f;
-    default: break;
-  }
-  if (is_leaf(k)) return f;
-  if (is_binary(k)) {
-    formula b = unique_vars(f.right(), ren);
-    formula a = unique_vars(f.left(), ren);
-    return with_operands(f, std::move(a), std::move(b));
-  }
-  return with_arg(f, unique_vars(f.arg(), ren));
+  return detail::rebuild_post(
+      f,
+      [&ren](const formula& g) -> std::optional<formula> {
+        if (!g.holds_fixpoint()) return g;
+        const Kind k = g.kind();
+        if (k == Kind::MU || k == Kind::NU) {
+          ren[g.name()].push_back(gensym());
+          return std::nullopt;
+        }
+        if (k == Kind::VAR) {
+          auto it = ren.find(g.name());
+          if (it == ren.end() || it->second.empty()) return g;
+          return VAR(it->second.back());
+        }
+        if (is_temporal(k)) return g;
+        return std::nullopt;
+      },
+      [&ren](const formula& g, const formula& rebuilt) -> formula {
+        const Kind k = g.kind();
+        if (k != Kind::MU && k != Kind::NU) return rebuilt;
+        std::vector<std::string>& names = ren[g.name()];
+        std::string fresh = std::move(names.back());
+        names.pop_back();
+        return k == Kind::MU ? MU(std::move(fresh), rebuilt.arg()) : NU(std::move(fresh), rebuilt.arg());
+      });
 }
 
 struct FreeVars {
@@ -87,8 +87,10 @@ struct FreeVars {
 formula convertToMu(const formula& f) {
   // The encodings of CTLSyntax at the default role.
   const auto& ctl = CTLSyntax.CTL;
-  return convert_post(
-      [&ctl](const formula& g) -> formula {
+  // Subtrees without temporal nodes stay as they are.
+  return detail::rebuild_post(
+      f, [](const formula& g) { return g.holds_temporal() ? std::nullopt : std::optional<formula>(g); },
+      [&ctl](const formula&, const formula& g) -> formula {
         switch (g.kind()) {
           case Kind::AF: return ctl.af(0, g.arg());
           case Kind::EF: return ctl.ef(0, g.arg());
@@ -96,8 +98,7 @@ formula convertToMu(const formula& f) {
           case Kind::EG: return ctl.eg(0, g.arg());
           default: return g;
         }
-      },
-      f);
+      });
 }
 
 void gensym_init() { gensym_counter = 0; }

@@ -9,25 +9,14 @@ namespace zerl {
 
 namespace {
 
+using detail::keep_or_rebuild;
 using detail::with_arg;
-using detail::with_operands;
 
 [[noreturn]] void ctl_left(const char* op) {
   throw CoAlgException(std::string(op) + ": CTL should have been removed at this point");
 }
 
 [[noreturn]] void not_nnf() { throw CoAlgException("Formula is not in negation normal form."); }
-
-// f with its single argument replaced by a, or f itself when a is that argument.
-formula keep_or_rebuild(const formula& f, formula a) {
-  if (a.same(f.arg())) return f;
-  return with_arg(f, std::move(a));
-}
-
-formula keep_or_rebuild(const formula& f, formula a, formula b) {
-  if (a.same(f.left()) && b.same(f.right())) return f;
-  return with_operands(f, std::move(a), std::move(b));
-}
 
 }  // namespace
 

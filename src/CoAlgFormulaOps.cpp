@@ -2,6 +2,7 @@
 // constructors and the shrink trees of formulas.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,14 +53,9 @@ void iter(const std::function<void(const formula&)>& visit, const formula& f) {
 }
 
 formula convert_post(const std::function<formula(const formula&)>& rewrite, const formula& f) {
-  const Kind k = f.kind();
-  if (is_leaf(k)) return rewrite(f);
-  if (is_binary(k)) {
-    formula b = convert_post(rewrite, f.right());
-    formula a = convert_post(rewrite, f.left());
-    return rewrite(with_operands(f, std::move(a), std::move(b)));
-  }
-  return rewrite(with_arg(f, convert_post(rewrite, f.arg())));
+  return detail::rebuild_post(
+      f, [](const formula&) { return std::optional<formula>(); },
+      [&rewrite](const formula&, const formula& rebuilt) { return rewrite(rebuilt); });
 }
 
 formula convertToK(const formula& f) {
@@ -106,13 +102,7 @@ formula convertToGML(const formula& f) {
       f);
 }
 
-bool has_no_CTL_connectives(const formula& f) {
-  bool none = true;
-  iter([&none](const formula& g) {
-    if (is_temporal(g.kind())) none = false;
-  }, f);
-  return none;
-}
+bool has_no_CTL_connectives(const formula& f) { return !f.holds_temporal(); }
 
 bool equals(const formula& a, const formula& b) {
   const Kind k = a.kind();

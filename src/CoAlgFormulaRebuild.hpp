@@ -2,7 +2,9 @@
 // unchanged; shared by the rewriting passes over formulas.
 #pragma once
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "CoAlgFormula.hpp"
 #include "runtime/error.hpp"
@@ -50,6 +52,66 @@ inline formula with_operands(const formula& f, formula a, formula b) {
     case Kind::CHC: return CHC(std::move(a), std::move(b));
     default: throw InvalidArgument("with_operands");
   }
+}
+
+// f with its single argument replaced by a, or f itself when a is that
+// argument: unchanged subtrees stay shared.
+inline formula keep_or_rebuild(const formula& f, formula a) {
+  if (a.same(f.arg())) return f;
+  return with_arg(f, std::move(a));
+}
+
+inline formula keep_or_rebuild(const formula& f, formula a, formula b) {
+  if (a.same(f.left()) && b.same(f.right())) return f;
+  return with_operands(f, std::move(a), std::move(b));
+}
+
+// Rebuilds f bottom-up on an explicit stack, so that any depth is fine.
+// enter(g) is called on the way down and may answer a replacement for g's
+// whole subtree (a formula) instead of descending (std::nullopt); leave(g, r)
+// is called after g's children, second operand before first, with r = g
+// rebuilt over the new children (g itself when none changed), and answers
+// the replacement of g.
+template <class Enter, class Leave>
+formula rebuild_post(const formula& root, Enter&& enter, Leave&& leave) {
+  struct Frame {
+    const formula* f;
+    bool entered;
+  };
+  std::vector<Frame> work{{&root, false}};
+  std::vector<formula> done;
+  while (!work.empty()) {
+    const Frame fr = work.back();
+    const formula& g = *fr.f;
+    const Kind k = g.kind();
+    if (!fr.entered) {
+      if (std::optional<formula> r = enter(g)) {
+        done.push_back(std::move(*r));
+        work.pop_back();
+        continue;
+      }
+      work.back().entered = true;
+      if (is_binary(k)) {
+        work.push_back({&g.left(), false});
+        work.push_back({&g.right(), false});
+      } else if (!is_leaf(k)) {
+        work.push_back({&g.arg(), false});
+      }
+      continue;
+    }
+    work.pop_back();
+    if (is_leaf(k)) {
+      done.push_back(leave(g, g));
+    } else if (is_binary(k)) {
+      formula a = std::move(done.back());
+      done.pop_back();
+      formula b = std::move(done.back());
+      done.back() = leave(g, keep_or_rebuild(g, std::move(a), std::move(b)));
+    } else {
+      done.back() = leave(g, keep_or_rebuild(g, std::move(done.back())));
+    }
+  }
+  return std::move(done.back());
 }
 
 }  // namespace zerl::detail

@@ -43,9 +43,9 @@ std::int64_t ParseContext::name_expr(std::int64_t offset) {
   const std::string_view n = name_at(offset);
   if (!bound.empty()) {
     auto it = bound.find(n);
-    if (it != bound.end() && it->second > 0) return put(VAR(std::string(n)));
+    if (it != bound.end() && it->second > 0) return put(leaf(vars, n, VAR));
   }
-  return put(AP(std::string(n)));
+  return put(leaf(atoms, n, AP));
 }
 
 void ParseContext::unbind(std::int64_t offset) {

@@ -7,7 +7,7 @@
 // follows the parser's stack, not the text), lists are cells of pools.
 // Formulas are built as their rules are reduced; a binder's variable is
 // bound from the "." to the reduction of its body, so a NAME is resolved
-// when it is reduced.
+// when it is reduced. Every occurrence of a name shares one leaf.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,9 @@ struct ParseContext {
   std::vector<std::pair<std::int64_t, std::int64_t>> sorteds;  // sort, slot
   std::vector<Cell<std::int64_t>> sorted_cells;
   std::unordered_map<std::string_view, int> bound;  // binders open now
+  // One shared leaf per name: atoms and variables.
+  std::unordered_map<std::string_view, formula> atoms;
+  std::unordered_map<std::string_view, formula> vars;
 
   std::int64_t expr_result = -1;
   std::int64_t sorted_result = -1;
@@ -61,6 +64,13 @@ struct ParseContext {
 
   // VAR or AP by the binders open now.
   std::int64_t name_expr(std::int64_t offset);
+  // The shared leaf of a name.
+  template <class Make>
+  const formula& leaf(std::unordered_map<std::string_view, formula>& leaves, std::string_view n, Make make) {
+    auto it = leaves.find(n);
+    if (it == leaves.end()) it = leaves.emplace(n, make(std::string(n))).first;
+    return it->second;
+  }
   void bind(std::int64_t offset) { ++bound[name_at(offset)]; }
   void unbind(std::int64_t offset);
 

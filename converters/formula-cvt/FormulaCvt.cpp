@@ -1,8 +1,5 @@
 #include "FormulaCvt.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 #include "FormulaCompatFaCT.hpp"
 #include "FormulaCompatMCMAS.hpp"
@@ -10,6 +7,8 @@
 #include "FormulaCompatTATL.hpp"
 #include "ZerlParser.hpp"
 #include "runtime/error.hpp"
+#include "runtime/input.hpp"
+#include "runtime/job.hpp"
 #include "runtime/writer.hpp"
 
 namespace zerl::FormulaCvt {
@@ -43,10 +42,8 @@ printer printer_lookup(formula_type t) {
   switch (t) {
     case formula_type::ZERL:
       return [](const formula& f) {
-        std::string text;
-        exportFormula_buffer(text, f);
-        text += '\n';
-        out().put(text);
+        print_formula(out(), f);
+        out().put('\n');
         out().flush();
       };
     case formula_type::TATL:
@@ -55,11 +52,11 @@ printer printer_lookup(formula_type t) {
       return [](const formula& f) { FormulaCompat::MLSolver.print_fmla(f); };
     case formula_type::MCMAS:
       return [](const formula& f) {
-        FormulaCompat::MCMAS.print_fmla(FormulaCompat::MCMAS.fmla_of_coalg(f));
+        FormulaCompat::MCMAS.print_fmla(keep_until_exit(FormulaCompat::MCMAS.fmla_of_coalg(f)));
       };
     case formula_type::FaCT:
       return [](const formula& f) {
-        FormulaCompat::FaCT.print_fmla(FormulaCompat::FaCT.aLCFormula_of_CoAlgFormula(f));
+        FormulaCompat::FaCT.print_fmla(keep_until_exit(FormulaCompat::FaCT.aLCFormula_of_CoAlgFormula(f)));
       };
   }
   return {};
@@ -91,23 +88,6 @@ void printUsage(const std::string&) {
   exit_program(1);
 }
 
-std::string read_lines(int fd) {
-  std::string text;
-  text.reserve(64);
-  char chunk[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw SysError(std::strerror(errno));
-    }
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  if (!text.empty() && text.back() != '\n') text += '\n';
-  return text;
-}
-
 void run(int argc, char** argv) {
   const std::string input = read_lines(0);
   std::vector<std::string> words(argv, argv + argc);
@@ -117,7 +97,8 @@ void run(int argc, char** argv) {
     out().put("\n\n");
     printUsage(words.empty() ? std::string() : words[0]);
   }
-  const formula f = parser_lookup(r.value().input)(input);
+  // The formula and what is made of it live until the process ends.
+  const formula& f = keep_until_exit(parser_lookup(r.value().input)(input));
   printer_lookup(r.value().output)(f);
 }
 

@@ -40,10 +40,6 @@ const std::vector<Args::arg_option<settings>>& options();
 // The usage text on standard output, then exit status 1.
 [[noreturn]] void printUsage(const std::string& progname);
 
-// The whole of the descriptor's input, each line followed by one newline
-// (a last line without one gets it).
-std::string read_lines(int fd);
-
 // Reads standard input, then the command line, converts and prints.
 void run(int argc, char** argv);
 

@@ -52,6 +52,21 @@ TEST_F(FrontEnd, FormulasAreConvertedToFixpointsWithFreshNames) {
             "2: \xce\xbc#gensym1#.#gensym1#");
 }
 
+// The reader builds one leaf per name, and the conversions keep every
+// subtree they leave unchanged: one copy of the formula is alive.
+TEST_F(FrontEnd, UnchangedSubtreesAndLeavesAreShared) {
+  const formula raw = ZerlParser::raw_formula_of_string("(p | <a> p) & (mu x. x | AF q) & q");
+  const formula f = ZerlParser::postprocess(raw);
+  const formula& left = raw.left().left();  // p | <a> p
+  EXPECT_TRUE(left.left().same(left.right().arg()));
+  EXPECT_TRUE(f.left().left().same(left));
+  EXPECT_TRUE(f.right().same(raw.right()));
+  EXPECT_TRUE(ZerlParser::postprocess(left).same(left));
+  EXPECT_FALSE(f.left().right().same(raw.left().right()));  // the binder is renamed
+  EXPECT_EQ(exportFormula(f),
+            "((p | <a>(p)) & (\xce\xbc#gensym0#.#gensym0# | (\xce\xbc#gensym1#.q | [ ](#gensym1#)))) & q");
+}
+
 TEST_F(FrontEnd, QueryGoalIsConvertedFirst) {
   const query q = ZerlParser::query_of_string("mu a. a; nu b. b |- mu c. c");
   EXPECT_EQ(exportQuery(q.first, q.second),
