@@ -1,5 +1,6 @@
 #include "GenCommon.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "CoAlgFormula.hpp"
@@ -10,6 +11,7 @@ namespace zerl {
 namespace {
 
 struct State {
+  GenCommon::NonUniformNat prop_index;
   Gen<std::string> prop;
   Gen<std::string> rel;  // the only cell that changes after start-up
   Gen<std::vector<std::string>> rels;
@@ -23,15 +25,20 @@ State& state() {
   return *g_state;
 }
 
+Gen<std::string> named(const GenCommon::PrefixNamer& name, const GenCommon::NonUniformNat& index) {
+  return gen::map(Gen<std::int64_t>(index), name);
+}
+
 Gen<std::string> named(const GenCommon::PrefixNamer& name, std::int64_t n) {
-  return gen::map(GenCommon::non_uniform_nat(n), name);
+  return named(name, GenCommon::NonUniformNat(n));
 }
 
 }  // namespace
 
 void GenCommon_init() {
   using namespace GenCommon;
-  Gen<std::string> p = named(prop_name, 10);
+  NonUniformNat index(10);
+  Gen<std::string> p = named(prop_name, index);
   Gen<std::string> r = named(relation_name, 10);
   Gen<std::vector<std::string>> rs = gen::map(non_uniform_nat(9), [](std::int64_t k) {
     std::vector<std::string> labels;
@@ -39,25 +46,35 @@ void GenCommon_init() {
     return labels;
   });
   Gen<std::string> fp = named(fp_var_name, 10);
-  g_state.emplace(State{std::move(p), std::move(r), std::move(rs), std::move(fp)});
+  g_state.emplace(State{std::move(index), std::move(p), std::move(r), std::move(rs), std::move(fp)});
 }
 
 namespace GenCommon {
 
 std::string prefix_num(const std::string& p, std::int64_t i) { return p + std::to_string(i); }
 
-Gen<std::int64_t> non_uniform_nat(std::int64_t n) {
+NonUniformNat::NonUniformNat(std::int64_t n) {
   if (n < 0) throw InvalidArgument("List.init");
-  // The total weight n(n + 1) must be representable; refuse before
-  // building n alternatives.
+  // The total weight n(n + 1) must be representable.
   if (n > 0 && n > INT64_MAX / n - 1) throw InvalidArgument("Random.frequency");
-  std::vector<std::pair<std::int64_t, Gen<std::int64_t>>> alternatives;
-  alternatives.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t i = 0; i < n; ++i) alternatives.emplace_back(2 * (n - i), gen::pure(i));
-  return gen::frequency(alternatives);
+  ends_.reserve(static_cast<std::size_t>(n));
+  std::uint64_t total = 0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    total += static_cast<std::uint64_t>(2 * (n - i));
+    ends_.push_back(total);
+  }
 }
 
+std::int64_t NonUniformNat::operator()(RandomState& rs) const {
+  const std::uint64_t r = rs.below(ends_.empty() ? 0 : ends_.back());
+  return std::upper_bound(ends_.begin(), ends_.end(), r) - ends_.begin();
+}
+
+Gen<std::int64_t> non_uniform_nat(std::int64_t n) { return Gen<std::int64_t>(NonUniformNat(n)); }
+
 const Gen<std::string>& prop() { return state().prop; }
+
+const NonUniformNat& prop_index() { return state().prop_index; }
 
 Gen<std::string> rel() { return state().rel; }
 

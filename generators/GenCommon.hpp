@@ -85,13 +85,28 @@ inline constexpr PrefixNamer world_name{"s"};
 inline constexpr PrefixNamer relation_name{"a"};
 inline constexpr PrefixNamer fp_var_name{"fp"};
 
-// An integer in 0 .. n-1, i drawn with weight 2(n - i). A negative n fails
-// with InvalidArgument when made; drawing from non_uniform_nat(0) fails
-// with InvalidArgument.
+// An integer in 0 .. n-1, i drawn with weight 2(n - i), straight from a
+// random state: one bounded draw, as a weighted choice makes it. A negative
+// n fails with InvalidArgument when made; drawing from NonUniformNat(0)
+// fails with InvalidArgument.
+class NonUniformNat {
+ public:
+  explicit NonUniformNat(std::int64_t n);
+  std::int64_t operator()(RandomState& rs) const;
+  // n: the number of values.
+  std::int64_t size() const { return static_cast<std::int64_t>(ends_.size()); }
+
+ private:
+  std::vector<std::uint64_t> ends_;  // cumulative weights
+};
+
+// NonUniformNat(n) as a generator.
 Gen<std::int64_t> non_uniform_nat(std::int64_t n);
 
 // p0 .. p9, weighted toward p0.
 const Gen<std::string>& prop();
+// The number after "p" that prop() draws.
+const NonUniformNat& prop_index();
 // The generator of role names now in the cell: a0 .. a9 until
 // set_unimodal. The copy returned is not affected by later changes.
 Gen<std::string> rel();

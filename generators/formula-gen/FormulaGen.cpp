@@ -97,21 +97,10 @@ std::pair<std::string, std::string> last_amount(const std::vector<std::string>& 
   exit_program(2);
 }
 
-// The sized step of a logic name.
-const SizedStep<formula>& matchFunctor(const Formula_gen::FormulaGenerators& g, const std::string& name) {
-  if (name == "K") return g.kFormula;
-  if (name == "CL") return g.clFormula;
-  if (name == "GML") return g.gmlFormula;
-  if (name == "PML") return g.pmlFormula;
-  if (name == "Prop") return g.prop_gen;
-  throw Failure("unsupported functor: " + name);
-}
-
 // The generators are built now, so that -mono and -agents reach them.
 void random_formulas(const Settings& s) {
   const Formula_gen::FormulaGenerators g = Formula_gen::build_formula_generators();
-  const SizedStep<formula>& step = matchFunctor(g, s.logic);
-  const Gen<formula> draw = s.fp ? g.formula_fp(step)(s.size) : gen::fix<formula>(step)(s.size);
+  const Gen<formula> draw = g.drawer(s.logic, s.fp, s.size);
   RandomState rs = RandomState::from_system();
   if (s.out.out_name) {
     output(s.out, gen::draw_n(draw, s.amount, rs));

@@ -64,6 +64,65 @@ Gen<Coalition> coalitions(const Coalition& agents) {
   });
 }
 
+// The steps of a run, drawn directly: draw(rs, n, self) with self(m)
+// drawing an operand of size m.
+struct PropDraw {
+  PropGenF pg;
+  template <class Self>
+  formula draw(RandomState& rs, Size n, Self&& self) const {
+    return pg.draw(rs, n, self);
+  }
+};
+
+template <class MG>
+struct ModalDraw {
+  PropGenF pg;
+  MG mg;
+  Gen<typename MG::I> gi;
+  template <class Self>
+  formula draw(RandomState& rs, Size n, Self&& self) const {
+    if (n <= 0) return pg.draw(rs, n, self);
+    return mg.draw(rs, n, gi, [&] { return pg.draw(rs, n, self); }, self);
+  }
+};
+
+// The fixed point of a step: self is the recursion itself.
+template <class Step>
+struct FixedPoint {
+  const Step& step;
+  RandomState& rs;
+  formula operator()(Size m) const { return step.draw(rs, m, *this); }
+};
+
+// The names bound above a position, innermost last; at(0) is the innermost.
+struct NameStack {
+  std::vector<std::string> names;
+  std::size_t size() const { return names.size(); }
+  bool empty() const { return names.empty(); }
+  const std::string& at(std::size_t i) const { return names[names.size() - 1 - i]; }
+};
+
+// The fixpoint extension of a step at the names bound now: the logic
+// step's self is this extension again.
+template <class Step>
+struct WithFixpoints {
+  const Step& step;
+  const FreeFPGen<builders::CoAlgFP>& fp;
+  const Gen<std::string>& name_gen;
+  RandomState& rs;
+  NameStack& bound;
+  formula operator()(Size m) const {
+    return fp.draw(
+        rs, m, bound, name_gen, [this](Size k) { return step.draw(rs, k, *this); },
+        [this](const std::string& v, Size k) {
+          bound.names.push_back(v);
+          formula body = (*this)(k);
+          bound.names.pop_back();
+          return body;
+        });
+  }
+};
+
 Seq<formula> formula_of(const std::optional<shrink_tree<formula>>& t) {
   if (!t) return Seq<formula>::empty();
   return Seq<formula>::singleton(Tree::parse_back(*t));
@@ -113,6 +172,23 @@ FormulaGenerators::FormulaGenerators()
 
 SizedGen<formula> FormulaGenerators::formula_fp(const SizedStep<formula>& step) const {
   return formula_fp_over(FPGen, fp_var, step);
+}
+
+Gen<formula> FormulaGenerators::drawer(const std::string& logic, bool fixpoints, Size n) const {
+  auto direct = [&](auto step) -> Gen<formula> {
+    using Step = decltype(step);
+    if (!fixpoints) return Gen<formula>([step, n](RandomState& rs) { return FixedPoint<Step>{step, rs}(n); });
+    return Gen<formula>([step, fp = FPGen, names = fp_var, n](RandomState& rs) {
+      NameStack bound;
+      return WithFixpoints<Step>{step, fp, names, rs, bound}(n);
+    });
+  };
+  if (logic == "K") return direct(ModalDraw<decltype(KGen)>{PropGen, KGen, rel});
+  if (logic == "CL") return direct(ModalDraw<decltype(CLGen)>{PropGen, CLGen, coal});
+  if (logic == "GML") return direct(ModalDraw<decltype(GMLGen)>{PropGen, GMLGen, succs_rel});
+  if (logic == "PML") return direct(ModalDraw<decltype(PMLGen)>{PropGen, PMLGen, prob_rel});
+  if (logic == "Prop") return direct(PropDraw{PropGen});
+  throw Failure("unsupported functor: " + logic);
 }
 
 FormulaGenerators build_formula_generators() { return FormulaGenerators(); }

@@ -13,7 +13,11 @@
 // or below gives a leaf (or, with fixpoints, possibly a bound variable).
 //
 // A step decides its alternative when its generator is drawn, and only the
-// chosen alternative is built and drawn from.
+// chosen alternative is built and drawn from. Each step's draws are written
+// once, in its `draw` member over a `self` that draws an operand of a given
+// size: the generators call it with self drawing from their generators, and
+// FormulaGenerators::drawer with self the recursion itself, so that a
+// program's draw builds nothing but the formula.
 #pragma once
 
 #include <array>
@@ -86,7 +90,7 @@ class FreePropGen {
  public:
   using F = typename P::formula_type;
 
-  // Reads GenCommon::prop() (GenCommon_init must have run).
+  // Reads GenCommon::prop_index() (GenCommon_init must have run).
   explicit FreePropGen(P p = {});
 
   Gen<F> conj_gen(const Gen<F>& ga, const Gen<F>& gb) const {
@@ -106,9 +110,13 @@ class FreePropGen {
     return gen::map2(ga, gb, [p = p_](F a, F b) { return free_equiv(p)(a, b); });
   }
   // An atom p0 .. p9, weighted toward p0.
-  const Gen<F>& atom_gen() const { return atom_; }
+  Gen<F> atom_gen() const {
+    return Gen<F>([leaves = leaves_](RandomState& rs) { return leaves->atom(rs); });
+  }
   // p1 | ~p1 or p1 & ~p1, fairly.
-  const Gen<F>& top_bot_gen() const { return top_bot_; }
+  Gen<F> top_bot_gen() const {
+    return Gen<F>([leaves = leaves_](RandomState& rs) { return leaves->top_bot(rs); });
+  }
 
   // The propositional step. n <= 0: a constant (weight 1) or an atom
   // (weight 3). n > 0: with (a, b) a split of n - 1, negation of self(n-1)
@@ -116,41 +124,53 @@ class FreePropGen {
   // equivalence of self(a/2), self(b/2) (1), implication self(a) -> self(b)
   // (2).
   Gen<F> prop_gen(const SizedGen<F>& self, Size n) const {
-    if (n <= 0) return leaf_;
-    return Gen<F>([p = p_, self, n](RandomState& rs) -> F {
-      const auto [a, b] = detail::draw_split(rs, n - 1);
-      switch (detail::pick<5>(rs, {3, 7, 11, 12, 14})) {
-        case 0:
-          return p.neg(self(n - 1)(rs));
-        case 1: {
-          F x = self(a)(rs);
-          F y = self(b)(rs);
-          return p.disj(x, y);
-        }
-        case 2: {
-          F x = self(a)(rs);
-          F y = self(b)(rs);
-          return p.conj(x, y);
-        }
-        case 3: {
-          F x = self(a / 2)(rs);
-          F y = self(b / 2)(rs);
-          return free_equiv(p)(x, y);
-        }
-        default: {
-          F x = self(a)(rs);
-          F y = self(b)(rs);
-          return p.imp(x, y);
-        }
-      }
+    return Gen<F>([pg = *this, self, n](RandomState& rs) {
+      return pg.draw(rs, n, [&](Size m) { return self(m)(rs); });
     });
+  }
+  // The draws of prop_gen(self, n), self(m) drawing an operand of size m.
+  template <class Self>
+  F draw(RandomState& rs, Size n, Self&& self) const {
+    if (n <= 0) return leaves_->leaf(rs);
+    const auto [a, b] = detail::draw_split(rs, n - 1);
+    switch (detail::pick<5>(rs, {3, 7, 11, 12, 14})) {
+      case 0:
+        return p_.neg(self(n - 1));
+      case 1: {
+        F x = self(a);
+        F y = self(b);
+        return p_.disj(x, y);
+      }
+      case 2: {
+        F x = self(a);
+        F y = self(b);
+        return p_.conj(x, y);
+      }
+      case 3: {
+        F x = self(a / 2);
+        F y = self(b / 2);
+        return free_equiv(p_)(x, y);
+      }
+      default: {
+        F x = self(a);
+        F y = self(b);
+        return p_.imp(x, y);
+      }
+    }
   }
 
  private:
+  // The leaves, built once and shared by every formula drawn.
+  struct Leaves {
+    std::vector<F> atoms;  // p0 .. p9
+    F top, bot;
+    F atom(RandomState& rs) const { return atoms[static_cast<std::size_t>(GenCommon::prop_index()(rs))]; }
+    F top_bot(RandomState& rs) const { return rs.coin() ? top : bot; }
+    // A constant (weight 1) or an atom (weight 3).
+    F leaf(RandomState& rs) const { return detail::pick<2>(rs, {1, 4}) == 0 ? top_bot(rs) : atom(rs); }
+  };
   P p_;
-  Gen<F> atom_;
-  Gen<F> top_bot_;
-  Gen<F> leaf_;
+  std::shared_ptr<const Leaves> leaves_;
 };
 
 // ---------------------------------------------------------------------------
@@ -178,13 +198,19 @@ class FreeModalGen {
   template <class PropStep>
   Gen<F> modal_gen(const PropStep& prop_step, const Gen<I>& gi, const SizedGen<F>& self, Size n) const {
     if (n <= 0) return prop_step(self, n);
-    return Gen<F>([m = m_, prop_step, gi, self, n](RandomState& rs) -> F {
-      const std::size_t c = detail::pick<3>(rs, {2, 3, 4});
-      if (c == 0) return prop_step(self, n)(rs);
-      I i = gi(rs);
-      F f = self(n - 1)(rs);
-      return c == 1 ? m.box(i, f) : m.dia(i, f);
+    return Gen<F>([mg = *this, prop_step, gi, self, n](RandomState& rs) -> F {
+      return mg.draw(rs, n, gi, [&] { return prop_step(self, n)(rs); }, [&](Size m) { return self(m)(rs); });
     });
+  }
+  // The draws of modal_gen at n > 0, prop() drawing the propositional
+  // alternative and self(m) an operand of size m.
+  template <class Prop, class Self>
+  F draw(RandomState& rs, Size n, const Gen<I>& gi, Prop&& prop, Self&& self) const {
+    const std::size_t c = detail::pick<3>(rs, {2, 3, 4});
+    if (c == 0) return prop();
+    I i = gi(rs);
+    F f = self(n - 1);
+    return c == 1 ? m_.box(i, f) : m_.dia(i, f);
   }
 
  private:
@@ -234,9 +260,7 @@ class FreeFPGen {
   // twice is twice as likely). Drawing from an empty list fails with
   // InvalidArgument("Random.int").
   Gen<F> var_gen(const BoundNames& names) const {
-    return Gen<F>([x = x_, names](RandomState& rs) -> F {
-      return x.var(names.at(static_cast<std::size_t>(rs.below(names.size()))));
-    });
+    return Gen<F>([fp = *this, names](RandomState& rs) -> F { return fp.draw_var(rs, names); });
   }
   // A name v from name_gen, then the body from body(v prepended to bound);
   // X.mu v body or X.nu v body.
@@ -256,20 +280,27 @@ class FreeFPGen {
   template <class LogicStep>
   Gen<F> fp_gen(const Gen<std::string>& name_gen, const LogicStep& logic_step, const Self& self,
                 const BoundNames& bound, Size n) const {
-    if (n <= 0) {
-      Gen<F> leaf = logic_step(at_bound(self, bound), Size{0});
-      if (bound.empty()) return leaf;
-      return Gen<F>([leaf = std::move(leaf), var = var_gen(bound)](RandomState& rs) -> F {
-        return rs.below(2) == 0 ? leaf(rs) : var(rs);
-      });
-    }
-    return Gen<F>([x = x_, name_gen, logic_step, self, bound, n](RandomState& rs) -> F {
-      const std::size_t c = detail::pick<3>(rs, {1, 2, 4});
-      if (c == 2) return logic_step(at_bound(self, bound), n)(rs);
-      std::string v = name_gen(rs);
-      F body = self(FPArg{bound.cons(v), n - 1})(rs);
-      return c == 0 ? x.mu(std::move(v), body) : x.nu(std::move(v), body);
+    return Gen<F>([fp = *this, name_gen, logic_step, self, bound, n](RandomState& rs) -> F {
+      return fp.draw(
+          rs, n, bound, name_gen, [&](Size m) { return logic_step(at_bound(self, bound), m)(rs); },
+          [&](const std::string& v, Size m) { return self(FPArg{bound.cons(v), m})(rs); });
     });
+  }
+  // The draws of fp_gen over the names bound (size() and at(i), innermost
+  // at 0): logic(m) draws the logic step at size m, body(v, m) the body of
+  // a binder of v at size m.
+  template <class Names, class Logic, class Body>
+  F draw(RandomState& rs, Size n, const Names& bound, const Gen<std::string>& name_gen, Logic&& logic,
+         Body&& body) const {
+    if (n <= 0) {
+      if (bound.empty()) return logic(Size{0});
+      return rs.below(2) == 0 ? logic(Size{0}) : draw_var(rs, bound);
+    }
+    const std::size_t c = detail::pick<3>(rs, {1, 2, 4});
+    if (c == 2) return logic(n);
+    std::string v = name_gen(rs);
+    F b = body(v, n - 1);
+    return c == 0 ? x_.mu(std::move(v), b) : x_.nu(std::move(v), b);
   }
 
   // self with the bound names fixed.
@@ -278,6 +309,11 @@ class FreeFPGen {
   }
 
  private:
+  template <class Names>
+  F draw_var(RandomState& rs, const Names& names) const {
+    return x_.var(names.at(static_cast<std::size_t>(rs.below(names.size()))));
+  }
+
   template <class Body>
   Gen<F> binder_gen(bool least, const Gen<std::string>& name_gen, Body body, const BoundNames& bound) const {
     return Gen<F>([x = x_, least, name_gen, body = std::move(body), bound](RandomState& rs) -> F {
@@ -440,6 +476,12 @@ struct FormulaGenerators {
   SizedGen<formula> formula_atl;
   SizedGen<formula> formula_gtl;
 
+  // What a run draws for a logic name (K, CL, GML, PML, Prop) and size:
+  // formula_fp of its step at n with fixpoints, else the step's fixed point
+  // at n. The same draws, made directly: nothing is built per node but the
+  // formula. Failure "unsupported functor: NAME" for any other name.
+  Gen<formula> drawer(const std::string& logic, bool fixpoints, Size n) const;
+
  private:
   friend FormulaGenerators build_formula_generators();
   FormulaGenerators();
@@ -467,10 +509,12 @@ Seq<formula> formulaShrinker(const ShrinkStep& step, const formula& f);
 
 template <class P>
 FreePropGen<P>::FreePropGen(P p)
-    : p_(p),
-      atom_(gen::map(GenCommon::prop(), [p](const std::string& name) { return p.prop(name); })),
-      top_bot_([p](RandomState& rs) -> F { return rs.coin() ? free_top(p) : free_bot(p); }),
-      leaf_(gen::frequency<F>({{1, top_bot_}, {3, atom_}})) {}
+    : p_(p), leaves_([p] {
+        auto l = std::make_shared<Leaves>(Leaves{{}, free_top(p), free_bot(p)});
+        for (std::int64_t i = 0; i < GenCommon::prop_index().size(); ++i)
+          l->atoms.push_back(p.prop(GenCommon::prop_name(i)));
+        return l;
+      }()) {}
 
 }  // namespace Formula_gen
 }  // namespace zerl

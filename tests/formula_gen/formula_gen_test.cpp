@@ -128,6 +128,33 @@ TEST(FormulaGenSplit, SplitSizeIsUniformAndSumsToN) {
   EXPECT_THROW(Formula_gen::split_size(-1), InvalidArgument);
 }
 
+// For fixed random states, the generators and a run's direct drawer give
+// the same formulas, and these are the ones the generators gave before the
+// direct drawer existed (a hash of their ZERL texts).
+TEST_F(FormulaGenTest, DirectDrawsAreTheGeneratorsDraws) {
+  const auto& g = G();
+  const std::vector<std::pair<std::string, const SizedStep<formula>*>> steps = {
+      {"K", &g.kFormula}, {"CL", &g.clFormula}, {"GML", &g.gmlFormula}, {"PML", &g.pmlFormula},
+      {"Prop", &g.prop_gen}};
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (bool fp : {false, true}) {
+    for (const auto& [logic, step] : steps) {
+      for (std::int64_t n : {0, 1, 7, 30}) {
+        const Gen<formula> combinators = fp ? g.formula_fp(*step)(n) : gen::fix<formula>(*step)(n);
+        const Gen<formula> direct = g.drawer(logic, fp, n);
+        RandomState a(1000 + n), b(1000 + n);
+        for (int i = 0; i < 200; ++i) {
+          const std::string text = exportFormula(combinators(a));
+          ASSERT_EQ(exportFormula(direct(b)), text) << logic << (fp ? " with fixpoints" : "") << " at " << n;
+          for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(hash, 0x224fdcfecd73ee12ULL);
+  EXPECT_THROW(g.drawer("KD", false, 1), Failure);
+}
+
 // At size 0 and below every generator gives the propositional leaves with
 // their weights; with fixpoints there is nothing bound yet.
 TEST_F(FormulaGenTest, LeavesAtSizeZeroAndBelow) {
