@@ -1,5 +1,7 @@
 #include "CoAlgFormulaHc.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "runtime/conv.hpp"
@@ -293,93 +295,206 @@ hcFormula hc_formula(HcFormula::table& hcF, const formula& f) {
   return done.back();
 }
 
-hcFormula HcSubstitution::apply(hcFormula f) {
-  if (auto it = done_.find(f); it != done_.end()) return it->second;
-  std::vector<hcFormula> todo{f};
-  while (!todo.empty()) {
-    const hcFormula h = todo.back();
-    if (done_.count(h) != 0) {
-      todo.pop_back();
+HcVarSets::var HcVarSets::id(const std::string& name) {
+  const auto [it, fresh] = ids_.try_emplace(name, static_cast<var>(names_.size()));
+  if (fresh) names_.push_back(name);
+  return it->second;
+}
+
+bool HcVarSets::occurs(var x, hcFormula f) { return member(x, set_of(f)); }
+
+bool HcVarSets::occurs_unless_bound(var x, hcFormula f) {
+  const hcFormula_node& n = f->node;
+  if ((n.kind == HcKind::HCMU || n.kind == HcKind::HCNU) && n.name() == names_[x]) return false;
+  return occurs(x, f);
+}
+
+HcVarSets::set HcVarSets::set_of(hcFormula f, bool free_only) {
+  std::vector<set>& of_tag = of_tag_[free_only ? 1 : 0];
+  auto known = [&](hcFormula h) {
+    return static_cast<std::size_t>(h->tag) < of_tag.size() && of_tag[static_cast<std::size_t>(h->tag)] != kUnknown;
+  };
+  auto keep = [&](hcFormula h, set s) {
+    const auto tag = static_cast<std::size_t>(h->tag);
+    if (tag >= of_tag.size()) of_tag.resize(std::max(tag + 1, 2 * of_tag.size()), kUnknown);
+    of_tag[tag] = s;
+  };
+  walk_.push_back(f);
+  while (!walk_.empty()) {
+    const hcFormula h = walk_.back();
+    if (known(h)) {
+      walk_.pop_back();
       continue;
     }
     const hcFormula_node& n = h->node;
-    if (n.kind == HcKind::HCVAR) {
-      done_.emplace(h, n.name() == x_ ? g_ : h);
-      todo.pop_back();
-      continue;
-    }
-    const bool binds_x = (n.kind == HcKind::HCMU || n.kind == HcKind::HCNU) && n.name() == x_;
-    if (binds_x || info(n.kind).operands == 0) {
-      done_.emplace(h, h);
-      todo.pop_back();
-      continue;
-    }
-    // The first operand goes on top, so it is rewritten first.
     bool ready = true;
-    if (n.b != nullptr && done_.count(n.b) == 0) {
-      todo.push_back(n.b);
-      ready = false;
-    }
-    if (done_.count(n.a) == 0) {
-      todo.push_back(n.a);
-      ready = false;
+    for (hcFormula c : {n.b, n.a}) {
+      if (c != nullptr && !known(c)) {
+        walk_.push_back(c);
+        ready = false;
+      }
     }
     if (!ready) continue;
-    todo.pop_back();
-    const hcFormula a = done_.at(n.a);
-    const hcFormula b = n.b != nullptr ? done_.at(n.b) : nullptr;
-    if (a == n.a && b == n.b) {
-      done_.emplace(h, h);
-    } else {
-      done_.emplace(h, HcFormula::hashcons(*hcF_, hcFormula_node{n.kind, n.payload, a, b}));
-    }
-  }
-  return done_.at(f);
-}
-
-bool HcOccurrence::in(hcFormula f) {
-  if (auto it = known_.find(f); it != known_.end()) return it->second;
-  std::vector<hcFormula> todo{f};
-  // The answer for h when its operands, first one first, are known; the
-  // first unknown operand is pushed otherwise.
-  auto settle = [&](hcFormula h) -> bool {
-    const hcFormula_node& n = h->node;
+    walk_.pop_back();
+    set s = 0;
     if (n.kind == HcKind::HCVAR) {
-      known_.emplace(h, n.name() == x_);
-      return true;
+      s = insert(id(n.name()), 0);
+    } else if (n.a != nullptr) {
+      s = of_tag[static_cast<std::size_t>(n.a->tag)];
+      if (n.b != nullptr) s = unite(s, of_tag[static_cast<std::size_t>(n.b->tag)]);
+      if (free_only && (n.kind == HcKind::HCMU || n.kind == HcKind::HCNU)) s = remove(id(n.name()), s);
     }
-    for (hcFormula c : {n.a, n.b}) {
-      if (c == nullptr) continue;
-      auto it = known_.find(c);
-      if (it == known_.end()) {
-        todo.push_back(c);
-        return false;
-      }
-      if (it->second) {
-        known_.emplace(h, true);
-        return true;
-      }
-    }
-    known_.emplace(h, false);
-    return true;
-  };
-  while (!todo.empty()) {
-    const hcFormula h = todo.back();
-    if (known_.count(h) != 0 || settle(h)) todo.pop_back();
+    // A negation names the same variables.
+    keep(h, s);
+    keep(h->neg, s);
   }
-  return known_.at(f);
+  return of_tag[static_cast<std::size_t>(f->tag)];
 }
 
-bool hc_freeIn(const std::string& x, hcFormula f) { return HcOccurrence(x).in(f); }
+namespace {
+
+// The bits above a trie node's bit.
+std::uint32_t above(std::uint32_t bit) { return ~((bit << 1) - 1); }
+
+}  // namespace
+
+bool HcVarSets::member(var x, set s) const {
+  while (s != 0) {
+    const trie& t = tries_[s];
+    if (t.bit == 0) return t.prefix == x;
+    if ((x & above(t.bit)) != t.prefix) return false;
+    s = (x & t.bit) != 0 ? t.one : t.zero;
+  }
+  return false;
+}
+
+HcVarSets::set HcVarSets::node(var prefix, std::uint32_t bit, set zero, set one) {
+  tries_.push_back(trie{prefix, bit, zero, one});
+  return static_cast<set>(tries_.size() - 1);
+}
+
+// The union of the disjoint sets s and t, all of whose members begin with
+// the bits p and q, respectively.
+HcVarSets::set HcVarSets::join(var p, set s, var q, set t) {
+  const std::uint32_t bit = std::uint32_t{1} << (31 - std::countl_zero(p ^ q));
+  return (p & bit) != 0 ? node(p & above(bit), bit, t, s) : node(p & above(bit), bit, s, t);
+}
+
+HcVarSets::set HcVarSets::insert(var x, set s, set leaf) {
+  auto own = [&] { return leaf != 0 ? leaf : node(x, 0, 0, 0); };
+  if (s == 0) return own();
+  const trie t = tries_[s];
+  if (t.bit == 0) return t.prefix == x ? s : join(x, own(), t.prefix, s);
+  if ((x & above(t.bit)) != t.prefix) return join(x, own(), t.prefix, s);
+  if ((x & t.bit) != 0) {
+    const set one = insert(x, t.one, leaf);
+    return one == t.one ? s : node(t.prefix, t.bit, t.zero, one);
+  }
+  const set zero = insert(x, t.zero, leaf);
+  return zero == t.zero ? s : node(t.prefix, t.bit, zero, t.one);
+}
+
+HcVarSets::set HcVarSets::remove(var x, set s) {
+  if (s == 0) return 0;
+  const trie t = tries_[s];
+  if (t.bit == 0) return t.prefix == x ? 0 : s;
+  if ((x & above(t.bit)) != t.prefix) return s;
+  if ((x & t.bit) != 0) {
+    const set one = remove(x, t.one);
+    return one == t.one ? s : one == 0 ? t.zero : node(t.prefix, t.bit, t.zero, one);
+  }
+  const set zero = remove(x, t.zero);
+  return zero == t.zero ? s : zero == 0 ? t.one : node(t.prefix, t.bit, zero, t.one);
+}
+
+HcVarSets::set HcVarSets::unite(set s, set t) {
+  if (s == t || t == 0) return s;
+  if (s == 0) return t;
+  const trie a = tries_[s], b = tries_[t];
+  if (a.bit == 0) return insert(a.prefix, t, s);
+  if (b.bit == 0) return insert(b.prefix, s, t);
+  if (a.bit == b.bit && a.prefix == b.prefix) {
+    const set zero = unite(a.zero, b.zero), one = unite(a.one, b.one);
+    if (zero == a.zero && one == a.one) return s;
+    if (zero == b.zero && one == b.one) return t;
+    return node(a.prefix, a.bit, zero, one);
+  }
+  // One holds the other below one of its halves.
+  auto into = [&](set big, const trie& c, set small, var small_prefix) {
+    if ((small_prefix & c.bit) != 0) {
+      const set one = unite(c.one, small);
+      return one == c.one ? big : node(c.prefix, c.bit, c.zero, one);
+    }
+    const set zero = unite(c.zero, small);
+    return zero == c.zero ? big : node(c.prefix, c.bit, zero, c.one);
+  };
+  if (a.bit > b.bit && (b.prefix & above(a.bit)) == a.prefix) return into(s, a, t, b.prefix);
+  if (b.bit > a.bit && (a.prefix & above(b.bit)) == b.prefix) return into(t, b, s, a.prefix);
+  return join(a.prefix, s, b.prefix, t);
+}
+
+hcFormula HcVarSets::replace(HcFormula::table& hcF, var x, hcFormula g, hcFormula f) {
+  auto free_in = [&](hcFormula h) { return member(x, set_of(h, true)); };
+  if (!free_in(f)) return f;
+  if (++call_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    call_ = 1;
+  }
+  // Only formulas made before the call are looked into.
+  const auto made = static_cast<std::size_t>(HcFormula::length(hcF));
+  if (stamp_.size() < made) {
+    stamp_.resize(made, 0);
+    replaced_.resize(made, nullptr);
+  }
+  auto done = [&](hcFormula h) { return stamp_[static_cast<std::size_t>(h->tag)] == call_; };
+  auto result = [&](hcFormula h) { return replaced_[static_cast<std::size_t>(h->tag)]; };
+  rewrite_.push_back(f);
+  while (!rewrite_.empty()) {
+    const hcFormula h = rewrite_.back();
+    if (done(h)) {
+      rewrite_.pop_back();
+      continue;
+    }
+    const hcFormula_node& n = h->node;
+    hcFormula r = h;
+    if (!free_in(h)) {
+      // unchanged
+    } else if (n.kind == HcKind::HCVAR) {
+      r = g;
+    } else {
+      // The first operand goes on top, so it is rewritten first.
+      bool ready = true;
+      for (hcFormula c : {n.b, n.a}) {
+        if (c != nullptr && !done(c)) {
+          rewrite_.push_back(c);
+          ready = false;
+        }
+      }
+      if (!ready) continue;
+      const hcFormula a = result(n.a);
+      const hcFormula b = n.b != nullptr ? result(n.b) : nullptr;
+      if (a != n.a || b != n.b) r = HcFormula::hashcons(hcF, hcFormula_node{n.kind, n.payload, a, b});
+    }
+    rewrite_.pop_back();
+    stamp_[static_cast<std::size_t>(h->tag)] = call_;
+    replaced_[static_cast<std::size_t>(h->tag)] = r;
+  }
+  return result(f);
+}
+
+bool hc_freeIn(const std::string& x, hcFormula f) {
+  HcVarSets sets;
+  return sets.occurs(sets.id(x), f);
+}
 
 bool hc_freeIn2(const std::string& x, hcFormula f) {
-  const hcFormula_node& n = f->node;
-  if ((n.kind == HcKind::HCMU || n.kind == HcKind::HCNU) && n.name() == x) return false;
-  return hc_freeIn(x, f);
+  HcVarSets sets;
+  return sets.occurs_unless_bound(sets.id(x), f);
 }
 
 hcFormula hc_replace(HcFormula::table& hcF, const std::string& x, hcFormula g, hcFormula f) {
-  return HcSubstitution(hcF, x, g).apply(f);
+  HcVarSets sets;
+  return sets.replace(hcF, sets.id(x), g, f);
 }
 
 }  // namespace zerl

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "CoAlgFormula.hpp"
 #include "HashConsing.hpp"
@@ -97,32 +99,61 @@ bool hc_freeIn(const std::string& x, hcFormula f);
 // hc_freeIn, but false when f itself binds x.
 bool hc_freeIn2(const std::string& x, hcFormula f);
 
-// hc_replace of one variable and replacement over many formulas, each
-// subformula rewritten once.
-class HcSubstitution {
+// The variable names that occur in the formulas of one table (as variable
+// nodes, bound or not), found once per formula and kept as sets that
+// formulas share with their negations and with operands that add no name.
+// Walks that ask the same formulas about many variables share one.
+class HcVarSets {
  public:
-  HcSubstitution(HcFormula::table& hcF, std::string x, hcFormula g)
-      : hcF_(&hcF), x_(std::move(x)), g_(g) {}
-  hcFormula apply(hcFormula f);
+  using var = std::uint32_t;
+
+  // The number of a name, given on first sight.
+  var id(const std::string& name);
+  const std::string& name(var x) const { return names_[x]; }
+
+  // hc_freeIn of x.
+  bool occurs(var x, hcFormula f);
+  // hc_freeIn2 of x: occurs, but false when f itself binds x.
+  bool occurs_unless_bound(var x, hcFormula f);
+  // Whether no variable occurs in f, bound or not.
+  bool variable_free(hcFormula f) { return set_of(f) == 0; }
+  // Whether no variable of f is free (unbound) in it.
+  bool closed(hcFormula f) { return set_of(f, true) == 0; }
+  // hc_replace of x by g in f; looks only into subformulas where x is free.
+  hcFormula replace(HcFormula::table& hcF, var x, hcFormula g, hcFormula f);
 
  private:
-  HcFormula::table* hcF_;
-  std::string x_;
-  hcFormula g_;
-  std::unordered_map<hcFormula, hcFormula> done_;
-};
+  // A set of variables: 0 is the empty set, any other number a node of
+  // tries_, a binary trie over the bits of the variables, highest first.
+  using set = std::uint32_t;
+  struct trie {
+    var prefix;          // a leaf's variable, or the bits above `bit`
+    std::uint32_t bit;   // 0 for a leaf; else the bit that tells the halves apart
+    set zero, one;       // the halves without and with that bit
+  };
+  // The variables of f, or with free_only those not bound in it.
+  set set_of(hcFormula f, bool free_only = false);
+  bool member(var x, set s) const;
+  // s with x added; leaf, when not 0, is a leaf of x to use.
+  set insert(var x, set s, set leaf = 0);
+  set remove(var x, set s);
+  set unite(set s, set t);
+  set node(var prefix, std::uint32_t bit, set zero, set one);
+  set join(var p, set s, var q, set t);
 
-// hc_freeIn of one variable over many formulas, each subformula searched
-// once.
-class HcOccurrence {
- public:
-  explicit HcOccurrence(std::string x) : x_(std::move(x)) {}
-  bool in(hcFormula f);
-  const std::string& var() const { return x_; }
-
- private:
-  std::string x_;
-  std::unordered_map<hcFormula, bool> known_;
+  std::unordered_map<std::string, var> ids_;
+  std::deque<std::string> names_;  // stays where it is as names are added
+  std::vector<trie> tries_{trie{}};
+  static constexpr set kUnknown = ~set{0};
+  // The sets of each formula by tag, once known: all its variables, and
+  // its free ones.
+  std::vector<set> of_tag_[2];
+  std::vector<hcFormula> walk_;       // set_of's stack
+  std::vector<hcFormula> rewrite_;    // replace's stack
+  // Results of one replace by tag, valid where the stamp is the call's.
+  std::vector<std::uint32_t> stamp_;
+  std::vector<hcFormula> replaced_;
+  std::uint32_t call_ = 0;
 };
 
 }  // namespace zerl

@@ -1,5 +1,5 @@
 // The per-sort closure and its sort checks.
-#include <unordered_map>
+#include <algorithm>
 
 #include "CoAlgMiscPreprocess.hpp"
 
@@ -17,6 +17,10 @@ std::int64_t argument_sort(std::int64_t s, std::size_t i) {
   const std::vector<int>& args = sort_line(s).second;
   if (i >= args.size()) throw Failure("nth");
   return args[i];
+}
+
+hcFormula unfold(HcFormula::table& hcF, HcVarSets& vars, hcFormula f) {
+  return vars.replace(hcF, vars.id(f->node.name()), f, f->node.a);
 }
 
 bool pairs_with_nominals(hcFormula f) {
@@ -43,47 +47,51 @@ void require(bool ok, const char* message) {
 
 std::string unknown_nominal(const std::string& name) { return "Unknown nominal: " + name; }
 
-// The unfolding of a fixpoint: its body with its variable replaced by it.
-hcFormula unfold(HcFormula::table& hcF, hcFormula f) {
-  return hc_replace(hcF, f->node.name(), f, f->node.a);
-}
-
 }  // namespace
 
 void detClosure(const std::vector<std::string>& vars, const nominal_lookup& lookup,
-                HcFormula::table& hcF, closure_sets& closures, deferral_tables& deferrals,
+                HcFormula::table& hcF, HcVarSets& sets, closure_sets& closures, deferral_tables& deferrals,
                 HcFHt<unit>& atSet, nominal_sorts& nomSorts, std::int64_t s, hcFormula f) {
-  // Variables in scope as lists of occurrence tests, outermost first; the
-  // walk keeps every list it made and shares them.
-  std::unordered_map<std::string, HcOccurrence> occurrence;
-  auto test = [&](const std::string& x) -> HcOccurrence& {
-    return occurrence.try_emplace(x, x).first->second;
+  // Variables in scope, outermost first: lists of ids, each a range of one
+  // buffer; a walk step keeps its list when every variable still occurs.
+  struct range {
+    std::size_t from, count;
   };
-  std::vector<std::vector<HcOccurrence*>> scopes(1);
-  for (const std::string& x : vars) scopes[0].push_back(&test(x));
+  std::vector<HcVarSets::var> ids;
+  std::vector<range> scopes{{0, 0}};  // 0: none in scope
+  for (const std::string& x : vars) ids.push_back(sets.id(x));
+  if (!ids.empty()) scopes.push_back({0, ids.size()});
 
   struct visit {
     std::size_t scope;
     std::int64_t sort;
     hcFormula f;
   };
-  std::vector<visit> todo{{0, s, f}};
+  std::vector<visit> todo{{scopes.size() - 1, s, f}};
   while (!todo.empty()) {
     const visit v = todo.back();
     todo.pop_back();
     const hcFormula g = v.f;
     const std::int64_t t = v.sort;
 
-    std::vector<HcOccurrence*> live;
-    for (HcOccurrence* x : scopes[v.scope]) {
-      if (x->in(g)) live.push_back(x);
-    }
+    const range in = scopes[v.scope];
+    std::size_t kept = 0;
+    while (kept < in.count && sets.occurs(ids[in.from + kept], g)) ++kept;
     std::size_t scope = v.scope;
-    if (live.size() != scopes[v.scope].size()) {
-      scope = scopes.size();
-      scopes.push_back(live);
+    if (kept < in.count) {
+      const std::size_t from = ids.size();
+      for (std::size_t i = 0; i < in.count; ++i) {
+        const HcVarSets::var x = ids[in.from + i];
+        if (i < kept || (i > kept && sets.occurs(x, g))) ids.push_back(x);
+      }
+      scope = 0;
+      if (ids.size() > from) {
+        scope = scopes.size();
+        scopes.push_back({from, ids.size() - from});
+      }
     }
-    const std::string& name = live.empty() ? kNoDeferral : live.front()->var();
+    const range live = scopes[scope];
+    const std::string& name = live.count == 0 ? kNoDeferral : sets.name(ids[live.from]);
 
     if (t < 0 || static_cast<std::size_t>(t) >= closures.size()) {
       throw CoAlgException("Invalid sort (i.e. sort out of range): " + std::to_string(t));
@@ -194,14 +202,27 @@ void detClosure(const std::vector<std::string>& vars, const nominal_lookup& look
         then(args[n.first() ? 0 : 1], n.a);
         break;
       case HcKind::HCMU: {
-        if (live.empty() && test(n.name()).in(n.a)) deferral.replace(g, n.name());
-        std::vector<HcOccurrence*> inner = live;
-        inner.push_back(&test(n.name()));
-        scopes.push_back(std::move(inner));
-        todo.push_back({scopes.size() - 1, t, unfold(hcF, g)});
+        const HcVarSets::var x = sets.id(n.name());
+        if (live.count == 0 && sets.occurs(x, n.a)) deferral.replace(g, n.name());
+        // A name already in scope comes first under its outer binder, so
+        // the list keeps each name once.
+        const auto first = ids.begin() + static_cast<std::ptrdiff_t>(live.from);
+        const auto last = first + static_cast<std::ptrdiff_t>(live.count);
+        std::size_t inner = scope;
+        if (std::find(first, last, x) == last) {
+          const std::size_t from = ids.size();
+          for (std::size_t i = 0; i < live.count; ++i) {
+            const HcVarSets::var y = ids[live.from + i];
+            ids.push_back(y);
+          }
+          ids.push_back(x);
+          inner = scopes.size();
+          scopes.push_back({from, live.count + 1});
+        }
+        todo.push_back({inner, t, detail::unfold(hcF, sets, g)});
         break;
       }
-      case HcKind::HCNU: then(t, unfold(hcF, g)); break;
+      case HcKind::HCNU: then(t, detail::unfold(hcF, sets, g)); break;
     }
   }
 }

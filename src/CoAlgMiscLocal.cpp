@@ -8,7 +8,7 @@ namespace zerl::CoAlgMisc {
 using detail::argument_sort;
 using detail::of_sort;
 
-void initTables(const nominal_lookup& lookup, HcFormula::table& hcF, const lf_tables& lfs,
+void initTables(const nominal_lookup& lookup, HcFormula::table& hcF, HcVarSets& sets, const lf_tables& lfs,
                 name_table& names, const deferral_tables& deferrals, const level_tables& levels,
                 std::int64_t s, hcFormula f, std::int64_t lf) {
   auto row = [&](auto& table) -> decltype(auto) { return of_sort(of_sort(table, s), lf); };
@@ -104,7 +104,7 @@ void initTables(const nominal_lookup& lookup, HcFormula::table& hcF, const lf_ta
     case HcKind::HCMU:
     case HcKind::HCNU:
       type(n.kind == HcKind::HCMU ? MuF : NuF);
-      row(arrayDest1) = lf_in(s, hc_replace(hcF, n.name(), f, n.a));
+      row(arrayDest1) = lf_in(s, detail::unfold(hcF, sets, f));
       break;
   }
 }
@@ -121,28 +121,21 @@ void initTablesAt(HcFormula::table& hcF, const lf_tables& lfs, const std::string
   });
 }
 
-bound_lists::list bound_lists::cons(bool greatest, std::string var, hcFormula fix, list outer) {
+bound_lists::list bound_lists::cons(bool greatest, const std::string& var, hcFormula fix, list outer) {
   const bool previous = outer == none ? true : at(outer).greatest;
   const std::int64_t lvl = level(outer) + (greatest != previous ? 1 : 0);
-  entries_.push_back(entry{greatest, std::move(var), fix, outer, lvl, nullptr, nullptr});
+  entries_.push_back(entry{greatest, sets_->id(var), fix, outer, lvl});
   return static_cast<list>(entries_.size() - 1);
 }
 
-bool bound_lists::occurs(list b, hcFormula f) {
-  entry& e = at(b);
-  const hcFormula_node& n = f->node;
-  if ((n.kind == HcKind::HCMU || n.kind == HcKind::HCNU) && n.name() == e.var) return false;
-  if (!e.occurrence) e.occurrence = std::make_unique<HcOccurrence>(e.var);
-  return e.occurrence->in(f);
-}
+bool bound_lists::occurs(list b, hcFormula f) { return sets_->occurs_unless_bound(at(b).var, f); }
 
 hcFormula bound_lists::substitute(list b, HcFormula::table& hcF, hcFormula f) {
-  entry& e = at(b);
-  if (!e.substitution) e.substitution = std::make_unique<HcSubstitution>(hcF, e.var, e.fix);
-  return e.substitution->apply(f);
+  return sets_->replace(hcF, at(b).var, at(b).fix, f);
 }
 
 bound_lists::list trim_bound(bound_lists& lists, hcFormula f, bound_lists::list b) {
+  if (lists.variable_free(f)) return bound_lists::none;
   while (b != bound_lists::none && !lists.occurs(b, f)) b = lists.outer(b);
   return b;
 }
@@ -150,7 +143,8 @@ bound_lists::list trim_bound(bound_lists& lists, hcFormula f, bound_lists::list 
 std::int64_t alternationLevel(const bound_lists& lists, bound_lists::list b) { return lists.level(b); }
 
 hcFormula replace_bound(bound_lists& lists, bound_lists::list b, HcFormula::table& hcF, hcFormula f) {
-  for (; b != bound_lists::none; b = lists.outer(b)) f = lists.substitute(b, hcF, f);
+  // Once f is closed, what is left replaces nothing.
+  for (; b != bound_lists::none && !lists.closed(f); b = lists.outer(b)) f = lists.substitute(b, hcF, f);
   return f;
 }
 
@@ -161,26 +155,35 @@ std::optional<std::string> outerMU(const bound_lists& lists, bound_lists::list b
   return std::nullopt;
 }
 
-std::int64_t formulaAlternationLevel(const nominal_lookup& lookup, HcFormula::table& hcF,
+std::int64_t formulaAlternationLevel(const nominal_lookup& lookup, HcFormula::table& hcF, HcVarSets& sets,
                                      level_tables& levels, std::int64_t s, hcFormula f) {
+  // A visit carries the closed form of its formula when it is known: an
+  // operand's is the same operand of its parent's, as replacing a variable
+  // replaces it in the operands; only a fixpoint's body needs its own.
+  // Operands get the bounds trimmed for their parent, which trim the same.
   struct visit {
     bound_lists::list bounds;
     std::int64_t sort;
     hcFormula f;
+    hcFormula closed;
   };
-  bound_lists lists;
+  bound_lists lists(sets);
   std::int64_t best = 0;
-  std::vector<visit> todo{{bound_lists::none, s, f}};
+  std::vector<visit> todo{{bound_lists::none, s, f, f}};
   while (!todo.empty()) {
     const visit v = todo.back();
     todo.pop_back();
     const bound_lists::list trimmed = trim_bound(lists, v.f, v.bounds);
     const std::int64_t lvl = alternationLevel(lists, trimmed);
-    of_sort(levels, v.sort).replace(replace_bound(lists, trimmed, hcF, v.f), lvl);
+    const hcFormula closed = v.closed != nullptr ? v.closed : replace_bound(lists, trimmed, hcF, v.f);
+    of_sort(levels, v.sort).replace(closed, lvl);
     best = std::max(best, lvl);
 
     const hcFormula_node& n = v.f->node;
-    auto then = [&](std::int64_t sort, hcFormula g) { todo.push_back({v.bounds, sort, g}); };
+    const hcFormula_node& c = closed->node;
+    auto then = [&](std::int64_t sort, hcFormula g, hcFormula g_closed) {
+      todo.push_back({trimmed, sort, g, g_closed});
+    };
     switch (n.kind) {
       case HcKind::HCTRUE:
       case HcKind::HCFALSE:
@@ -192,32 +195,33 @@ std::int64_t formulaAlternationLevel(const nominal_lookup& lookup, HcFormula::ta
       case HcKind::HCAT: {
         const std::optional<std::int64_t> t = lookup(n.name());
         if (!t) throw CoAlgException("Unknown nominal: " + n.name());
-        then(*t, n.a);
-        then(*t, HcFormula::hashcons(hcF, hcFormula_node{HcKind::HCAP, n.payload}));
+        then(*t, n.a, c.a);
+        const hcFormula nominal = HcFormula::hashcons(hcF, hcFormula_node{HcKind::HCAP, n.payload});
+        then(*t, nominal, nominal);
         break;
       }
       case HcKind::HCOR:
       case HcKind::HCAND:
-        then(v.sort, n.b);
-        then(v.sort, n.a);
+        then(v.sort, n.b, c.b);
+        then(v.sort, n.a, c.a);
         break;
       case HcKind::HCNORM:
       case HcKind::HCNORMN:
-        then(argument_sort(v.sort, 0), n.b);
-        then(argument_sort(v.sort, 0), n.a);
+        then(argument_sort(v.sort, 0), n.b, c.b);
+        then(argument_sort(v.sort, 0), n.a, c.a);
         break;
       case HcKind::HCCHC:
-        then(argument_sort(v.sort, 1), n.b);
-        then(argument_sort(v.sort, 0), n.a);
+        then(argument_sort(v.sort, 1), n.b, c.b);
+        then(argument_sort(v.sort, 0), n.a, c.a);
         break;
-      case HcKind::HCFUS: then(argument_sort(v.sort, n.first() ? 0 : 1), n.a); break;
+      case HcKind::HCFUS: then(argument_sort(v.sort, n.first() ? 0 : 1), n.a, c.a); break;
       case HcKind::HCMU:
       case HcKind::HCNU: {
         const bool greatest = n.kind == HcKind::HCNU;
-        todo.push_back({lists.cons(greatest, n.name(), v.f, trimmed), v.sort, n.a});
+        todo.push_back({lists.cons(greatest, n.name(), v.f, trimmed), v.sort, n.a, nullptr});
         break;
       }
-      default: then(argument_sort(v.sort, 0), n.a); break;  // one modal operand
+      default: then(argument_sort(v.sort, 0), n.a, c.a); break;  // one modal operand
     }
   }
   return best;

@@ -23,6 +23,7 @@ preprocessed ppFormulae(std::int64_t frag, const nominal_lookup& lookup,
   for (const sortedFormula& sf : tbox) NT.push_back({sf.sort, nnfAndSimplify(NOT(sf.f))});
 
   HcFormula::table hcF = HcFormula::create(1, true);
+  HcVarSets sets;
   const hcFormula hg = hc_formula(hcF, g);
   const hcFormula hng = hc_formula(hcF, ng);
   std::vector<std::pair<std::int64_t, hcFormula>> hT, hNT;
@@ -43,8 +44,8 @@ preprocessed ppFormulae(std::int64_t frag, const nominal_lookup& lookup,
   nominal_sorts nomSorts(16);
 
   auto walk = [&](std::int64_t s, hcFormula f) {
-    detClosure({}, lookup, hcF, closures, deferrals, atSet, nomSorts, s, f);
-    return formulaAlternationLevel(lookup, hcF, levels, s, f);
+    detClosure({}, lookup, hcF, sets, closures, deferrals, atSet, nomSorts, s, f);
+    return formulaAlternationLevel(lookup, hcF, sets, levels, s, f);
   };
   for (std::int64_t s = 0; s < n; ++s) {
     walk(s, hfalse);
@@ -111,7 +112,7 @@ preprocessed ppFormulae(std::int64_t frag, const nominal_lookup& lookup,
   name_table names(128);
   for (std::size_t s = 0; s < sorts; ++s) {
     lfs[s].iter([&](hcFormula f, std::int64_t lf) {
-      initTables(lookup, hcF, lfs, names, deferrals, levels, static_cast<std::int64_t>(s), f, lf);
+      initTables(lookup, hcF, sets, lfs, names, deferrals, levels, static_cast<std::int64_t>(s), f, lf);
     });
   }
   // Tables of no initial size, so that the many that stay empty allocate

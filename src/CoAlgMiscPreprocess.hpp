@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,17 +34,18 @@ extern const std::string kNoDeferral;
 
 // Adds f and what it decomposes into to the closure of sort s, checking
 // every operator against the logic kind of its sort; vars are the
-// least-fixpoint variables in scope, outermost first. CoAlgException on a
-// misplaced operator, an unknown or misplaced nominal or a sort out of range.
+// least-fixpoint variables in scope, outermost first; sets holds the
+// variables of hcF's formulas. CoAlgException on a misplaced operator, an
+// unknown or misplaced nominal or a sort out of range.
 void detClosure(const std::vector<std::string>& vars, const nominal_lookup& lookup,
-                HcFormula::table& hcF, closure_sets& closures, deferral_tables& deferrals,
+                HcFormula::table& hcF, HcVarSets& sets, closure_sets& closures, deferral_tables& deferrals,
                 HcFHt<unit>& atSet, nominal_sorts& nomSorts, std::int64_t s, hcFormula f);
 // Adds the at-formula of the nominal and f, unless f is true, false, an
 // at-formula, a disjunction or a conjunction.
 void detClosureAt(HcFormula::table& hcF, HcFHt<unit>& atSet, const std::string& nominal, hcFormula f);
 
 // Fills row [s][lf] of the per-sort tables for the formula f.
-void initTables(const nominal_lookup& lookup, HcFormula::table& hcF, const lf_tables& lfs,
+void initTables(const nominal_lookup& lookup, HcFormula::table& hcF, HcVarSets& sets, const lf_tables& lfs,
                 name_table& names, const deferral_tables& deferrals, const level_tables& levels,
                 std::int64_t s, hcFormula f, std::int64_t lf);
 // Links every formula of sort s to its at-formula with the nominal.
@@ -58,9 +58,11 @@ class bound_lists {
   using list = std::int64_t;
   static constexpr list none = -1;
 
-  list cons(bool greatest, std::string var, hcFormula fix, list outer);
+  // Lists over the formulas whose variables sets holds.
+  explicit bound_lists(HcVarSets& sets) : sets_(&sets) {}
+  list cons(bool greatest, const std::string& var, hcFormula fix, list outer);
   bool greatest(list b) const { return at(b).greatest; }
-  const std::string& var(list b) const { return at(b).var; }
+  const std::string& var(list b) const { return sets_->name(at(b).var); }
   hcFormula fix(list b) const { return at(b).fix; }
   list outer(list b) const { return at(b).outer; }
   // Changes of fixpoint kind from the outermost in, starting from a
@@ -69,19 +71,20 @@ class bound_lists {
   // hc_freeIn2 and hc_replace of the entry's variable (and fixpoint).
   bool occurs(list b, hcFormula f);
   hcFormula substitute(list b, HcFormula::table& hcF, hcFormula f);
+  // Whether f has no free variable; no variable at all.
+  bool closed(hcFormula f) { return sets_->closed(f); }
+  bool variable_free(hcFormula f) { return sets_->variable_free(f); }
 
  private:
   struct entry {
     bool greatest;
-    std::string var;
+    HcVarSets::var var;
     hcFormula fix;
     list outer;
     std::int64_t level;
-    std::unique_ptr<HcOccurrence> occurrence;
-    std::unique_ptr<HcSubstitution> substitution;
   };
   const entry& at(list b) const { return entries_[static_cast<std::size_t>(b)]; }
-  entry& at(list b) { return entries_[static_cast<std::size_t>(b)]; }
+  HcVarSets* sets_;
   std::vector<entry> entries_;
 };
 
@@ -96,7 +99,7 @@ std::optional<std::string> outerMU(const bound_lists& lists, bound_lists::list b
 
 // Records the alternation level of every closed formula below f in levels
 // and returns the highest (0 when none is higher).
-std::int64_t formulaAlternationLevel(const nominal_lookup& lookup, HcFormula::table& hcF,
+std::int64_t formulaAlternationLevel(const nominal_lookup& lookup, HcFormula::table& hcF, HcVarSets& sets,
                                      level_tables& levels, std::int64_t s, hcFormula f);
 
 formula nnfAndSimplify(const formula& f);
@@ -119,6 +122,8 @@ namespace detail {
 const std::pair<functor, std::vector<int>>& sort_line(std::int64_t s);
 // The i-th argument sort of line s; Failure("nth") when it has none.
 std::int64_t argument_sort(std::int64_t s, std::size_t i);
+// The unfolding of the fixpoint f: its body with its variable replaced by f.
+hcFormula unfold(HcFormula::table& hcF, HcVarSets& sets, hcFormula f);
 // Whether f pairs with nominals in at-formulas: all but true, false,
 // at-formulas, disjunctions and conjunctions.
 bool pairs_with_nominals(hcFormula f);

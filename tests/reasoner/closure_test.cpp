@@ -10,6 +10,7 @@ using namespace zerl::CoAlgMisc;
 // The tables of one closure walk over the sorts of sortTable.
 struct Walk {
   HcFormula::table hcF = HcFormula::create(1, true);
+  HcVarSets sets;
   closure_sets closures;
   deferral_tables deferrals;
   HcFHt<unit> atSet;
@@ -33,7 +34,7 @@ struct Walk {
   }
   hcFormula hc(const formula& f) { return hc_formula(hcF, f); }
   void run(std::int64_t s, const formula& f) {
-    detClosure({}, lookup(), hcF, closures, deferrals, atSet, nomSorts, s, hc(f));
+    detClosure({}, lookup(), hcF, sets, closures, deferrals, atSet, nomSorts, s, hc(f));
   }
   std::string deferral(std::int64_t s, const formula& f) {
     return deferrals[static_cast<std::size_t>(s)].find(hc(f));

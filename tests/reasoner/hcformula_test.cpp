@@ -175,6 +175,94 @@ TEST_F(Reasoner, ReplaceAndOccurrence) {
   }
 }
 
+// hc_replace as a plain rewrite of the whole formula.
+hcFormula plain_replace(HcFormula::table& t, const std::string& x, hcFormula g, hcFormula f) {
+  const hcFormula_node& n = f->node;
+  if (n.kind == HcKind::HCVAR) return n.name() == x ? g : f;
+  if ((n.kind == HcKind::HCMU || n.kind == HcKind::HCNU) && n.name() == x) return f;
+  if (n.a == nullptr) return f;
+  const hcFormula a = plain_replace(t, x, g, n.a);
+  const hcFormula b = n.b != nullptr ? plain_replace(t, x, g, n.b) : nullptr;
+  if (a == n.a && b == n.b) return f;
+  return HcFormula::hashcons(t, hcFormula_node{n.kind, n.payload, a, b});
+}
+
+// The formulas of a table in tag order.
+std::vector<std::string> by_tag(const HcFormula::table& t) {
+  std::vector<std::string> texts(static_cast<std::size_t>(HcFormula::length(t)));
+  HcFormula::iter([&](hcFormula r) { texts[static_cast<std::size_t>(r->tag)] = exportFormula(r->fml); }, t);
+  return texts;
+}
+
+// Replacing X, then Y, through one set of variable sets makes the same
+// records, with the same tags, as the plain rewrite on a twin table.
+TEST_F(Reasoner, ReplaceMakesWhatAPlainRewriteMakes) {
+  RandomNnf random(3);
+  for (int round = 0; round < 300; ++round) {
+    const formula f = random(2 + round % 7), gx = MU("X", random(2)), gy = random(3);
+    HcFormula::table plain = HcFormula::create(1, true), fast = HcFormula::create(1, true);
+    HcVarSets sets;
+    hcFormula expected = hc_formula(plain, f), got = hc_formula(fast, f);
+    for (const auto& [x, g] : {std::pair{"X", gx}, std::pair{"Y", gy}}) {
+      expected = plain_replace(plain, x, hc_formula(plain, g), expected);
+      got = sets.replace(fast, sets.id(x), hc_formula(fast, g), got);
+      ASSERT_EQ(got->tag, expected->tag) << exportFormula(f);
+    }
+    ASSERT_EQ(by_tag(fast), by_tag(plain)) << exportFormula(f);
+  }
+}
+
+// The variable sets against the names found below each record, over a
+// few hundred names, so that the sets grow well past a handful.
+TEST_F(Reasoner, VariableSetsAgreeWithASearch) {
+  std::mt19937 rng(7);
+  HcFormula::table t = HcFormula::create(1, true);
+  std::vector<formula> made;
+  for (int i = 0; i < 300; ++i) made.push_back(VAR("v" + std::to_string(i)));
+  for (int i = 0; i < 1500; ++i) {
+    const formula& a = made[rng() % made.size()];
+    const formula& b = made[made.size() - 1 - rng() % std::min<std::size_t>(made.size(), 40)];
+    switch (rng() % 4) {
+      case 0: made.push_back(AND(a, b)); break;
+      case 1: made.push_back(OR(b, a)); break;
+      case 2: made.push_back(EX("a", b)); break;
+      default: made.push_back(MU("v" + std::to_string(rng() % 300), b)); break;
+    }
+  }
+  for (const formula& f : made) hc_formula(t, f);
+
+  // All names below each record, and the free ones; operands are made
+  // before their parents, so in tag order.
+  std::vector<std::set<std::string>> below(static_cast<std::size_t>(HcFormula::length(t))), free(below.size());
+  std::vector<hcFormula> records(below.size());
+  HcFormula::iter([&](hcFormula r) { records[static_cast<std::size_t>(r->tag)] = r; }, t);
+  for (hcFormula r : records) {
+    const auto tag = static_cast<std::size_t>(r->tag);
+    if (r->node.kind == HcKind::HCVAR) below[tag].insert(r->node.name()), free[tag].insert(r->node.name());
+    for (hcFormula c : {r->node.a, r->node.b}) {
+      if (c == nullptr) continue;
+      const auto of = static_cast<std::size_t>(c->tag);
+      below[tag].insert(below[of].begin(), below[of].end());
+      free[tag].insert(free[of].begin(), free[of].end());
+    }
+    if (r->node.kind == HcKind::HCMU || r->node.kind == HcKind::HCNU) free[tag].erase(r->node.name());
+  }
+  HcVarSets sets;
+  std::size_t hits = 0;
+  // Asked in the table's order, which is not the order of making.
+  HcFormula::iter([&](hcFormula r) {
+    for (int i = 0; i < 300; i += 7) {
+      const std::string v = "v" + std::to_string(i);
+      const bool expected = below[static_cast<std::size_t>(r->tag)].count(v) != 0;
+      hits += expected ? 1 : 0;
+      ASSERT_EQ(sets.occurs(sets.id(v), r), expected) << v << " in " << exportFormula(r->fml);
+    }
+    ASSERT_EQ(sets.closed(r), free[static_cast<std::size_t>(r->tag)].empty()) << exportFormula(r->fml);
+    ASSERT_EQ(sets.variable_free(r), below[static_cast<std::size_t>(r->tag)].empty()) << exportFormula(r->fml);
+  }, t);
+  EXPECT_GT(hits, 1000u);
+}
+
 TEST_F(Reasoner, DeepFormulasNeedNoDeepStack) {
   formula f = VAR("X");
   for (int i = 0; i < 300000; ++i) f = i % 2 ? EX("a", f) : OR(AP("p"), f);

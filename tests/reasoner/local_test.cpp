@@ -22,8 +22,9 @@ TEST_F(Reasoner, AlternationLevels) {
   };
   for (const auto& [text, level] : cases) {
     HcFormula::table t = HcFormula::create(1, true);
+    HcVarSets sets;
     level_tables levels(1);
-    EXPECT_EQ(formulaAlternationLevel(no_nominals, t, levels, 0, hc_formula(t, F(text))), level) << text;
+    EXPECT_EQ(formulaAlternationLevel(no_nominals, t, sets, levels, 0, hc_formula(t, F(text))), level) << text;
   }
 }
 
@@ -32,7 +33,8 @@ TEST_F(Reasoner, LevelsAreKeptForClosedForms) {
   HcFormula::table t = HcFormula::create(1, true);
   level_tables levels(1);
   const hcFormula f = hc_formula(t, F("nu x. mu y. x & y"));
-  formulaAlternationLevel(no_nominals, t, levels, 0, f);
+  HcVarSets sets;
+  formulaAlternationLevel(no_nominals, t, sets, levels, 0, f);
   EXPECT_EQ(levels[0].find(f), 0);
   // Met first as the body of f (level 0), last as the closed form of Y
   // inside it (level 1): the last visit counts.
@@ -44,7 +46,8 @@ TEST_F(Reasoner, LevelsAreKeptForClosedForms) {
 
 TEST_F(Reasoner, BoundLists) {
   HcFormula::table t = HcFormula::create(1, true);
-  bound_lists lists;
+  HcVarSets sets;
+  bound_lists lists(sets);
   EXPECT_EQ(alternationLevel(lists, bound_lists::none), 0);
   EXPECT_EQ(outerMU(lists, bound_lists::none), std::nullopt);
   const hcFormula mu = hc_formula(t, F("mu x. p | x"));
@@ -62,9 +65,33 @@ TEST_F(Reasoner, BoundLists) {
             hc_formula(t, F("(mu x. p | x) & (nu y. q & (mu x. p | x) & y)")));
 }
 
+// mu X. <a> (p | mu Y. <a> (q | X & Y) ...), deep enough that a walk on
+// the call stack would overflow it.
+TEST_F(Reasoner, ClosureAndLevelsOfDeepFormulasNeedNoDeepStack) {
+  CoAlgMisc::sortTable = one_sort(functor::MultiModalK());
+  formula f = AP("q");
+  for (int i = 0; i < 40000; ++i) {
+    const std::string v = "v" + std::to_string(i % 2);
+    f = MU(v, EX("a", OR(AP("p"), AND(VAR(v), f))));
+  }
+  HcFormula::table t = HcFormula::create(1, true);
+  HcVarSets sets;
+  closure_sets closures(1);
+  deferral_tables deferrals(1);
+  level_tables levels(1);
+  HcFHt<unit> atSet;
+  nominal_sorts nomSorts;
+  const hcFormula h = hc_formula(t, f);
+  detClosure({}, no_nominals, t, sets, closures, deferrals, atSet, nomSorts, 0, h);
+  EXPECT_EQ(deferrals[0].find(h), "v1");
+  EXPECT_EQ(formulaAlternationLevel(no_nominals, t, sets, levels, 0, h), 1);
+  EXPECT_EQ(levels[0].find(h), 1);
+}
+
 TEST_F(Reasoner, RowsOfLocalFormulas) {
   CoAlgMisc::sortTable = {{functor::MultiModalK(), {1}}, {functor::GML(), {0}}};
   HcFormula::table t = HcFormula::create(1, true);
+  HcVarSets sets;
   auto hc = [&](const formula& f) { return hc_formula(t, f); };
   lf_tables lfs(2);
   deferral_tables deferrals(2);
@@ -90,7 +117,7 @@ TEST_F(Reasoner, RowsOfLocalFormulas) {
   arrayDestAg.assign(2, std::vector<std::vector<std::int64_t>>(8));
   for (std::size_t s = 0; s < 2; ++s) {
     lfs[s].iter([&](hcFormula f, std::int64_t lf) {
-      initTables(no_nominals, t, lfs, names, deferrals, levels, static_cast<std::int64_t>(s), f, lf);
+      initTables(no_nominals, t, sets, lfs, names, deferrals, levels, static_cast<std::int64_t>(s), f, lf);
     });
   }
   EXPECT_EQ(lfGetType(0, 0), OtherF);
