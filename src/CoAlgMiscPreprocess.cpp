@@ -82,6 +82,8 @@ preprocessed ppFormulae(std::int64_t frag, const nominal_lookup& lookup,
     });
     size = std::max(size, next);
   }
+  // The numbering holds the closure from here on.
+  closures.clear();
 
   if (frag == FragAltFree && !isMuAltFree(g)) {
     throw CoAlgException("Formula not in required fragment: Not alternation-free.");
