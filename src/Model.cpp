@@ -11,6 +11,7 @@
 
 #include "ZerlUtils.hpp"
 #include "runtime/conv.hpp"
+#include "runtime/zeroed.hpp"
 
 namespace zerl {
 
@@ -59,7 +60,7 @@ struct Slot {
 };
 
 struct Consed {
-  std::vector<Slot> slots;  // a power of two, at most 70% full
+  ZeroedArray<Slot> slots;  // a power of two, at most 70% full
   std::size_t mask;
   std::size_t count = 0;
   std::int64_t counter = 0;  // the last tag given
@@ -72,7 +73,7 @@ struct Consed {
   explicit Consed(std::size_t n) {
     std::size_t cap = 16;
     while (10 * (n < 7 ? 7 : n) > 7 * cap) cap *= 2;
-    slots.assign(cap, Slot{0, nullptr});
+    slots = ZeroedArray<Slot>(cap);
     mask = cap - 1;
   }
 
@@ -109,8 +110,8 @@ struct Consed {
   }
 
   void grow() {
-    std::vector<Slot> old(2 * slots.size(), Slot{0, nullptr});
-    old.swap(slots);
+    ZeroedArray<Slot> old(2 * slots.size());
+    std::swap(old, slots);
     mask = slots.size() - 1;
     for (const Slot& s : old) {
       if (s.node == nullptr) continue;
@@ -342,25 +343,29 @@ namespace detail {
 
 namespace {
 
-std::uint64_t tag_of(const functor_element& e) { return static_cast<std::uint64_t>(e.tag()); }
+// Children are hashed by address: hashing a node never looks into its
+// children's nodes.
+std::uint64_t address_of(const functor_element& e) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(FeAccess::node(e)));
+}
 
 std::uint64_t leaf_bucket(std::int64_t hkey) { return mix(static_cast<std::uint64_t>(hkey)); }
 
 std::uint64_t tuple_bucket(Elems es) {
   std::uint64_t h = es.size();
-  for (const functor_element& e : es) h = mix(h + tag_of(e));
+  for (const functor_element& e : es) h = mix(h + address_of(e));
   return h;
 }
 
 std::uint64_t set_bucket(Elems es) {  // independent of the order
   std::uint64_t h = 0;
-  for (const functor_element& e : es) h += mix(tag_of(e));
+  for (const functor_element& e : es) h += mix(address_of(e));
   return mix(h);
 }
 
 std::uint64_t func_bucket(const fe_table& t) {
   std::uint64_t h = 0;
-  t.iter([&h](const functor_element& k, const functor_element& v) { h += mix(mix(tag_of(k)) + tag_of(v)); });
+  t.iter([&h](const functor_element& k, const functor_element& v) { h += mix(mix(address_of(k)) + address_of(v)); });
   return mix(h + 7);
 }
 

@@ -103,6 +103,7 @@ class functor_element {
 
  private:
   friend struct detail::FeAccess;
+  friend struct FeIdentityHash;
   explicit functor_element(NodeRef<detail::FeTree> n) noexcept : ref_(std::move(n)) {}
   const detail::FeNode* node() const noexcept { return ref_.get(); }
 
@@ -122,8 +123,9 @@ class fe_elements : public std::span<const functor_element> {
   }
 };
 
+// By the node's address: a lookup does not touch the key's node.
 inline std::size_t FeIdentityHash::operator()(const functor_element& v) const noexcept {
-  std::uint64_t x = static_cast<std::uint64_t>(v.tag());
+  std::uint64_t x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v.node()));
   x ^= x >> 31;
   x *= 0x9e3779b97f4a7c15ULL;
   return static_cast<std::size_t>(x ^ (x >> 29));
