@@ -317,22 +317,22 @@ const T& as(const functor_element& v) {
   return *static_cast<const T*>(FeAccess::node(v));
 }
 
-// The first occurrences, in reverse order of their first occurrence.
-std::vector<functor_element> nub(std::vector<functor_element>& l) {
-  std::vector<functor_element> kept;
-  kept.reserve(l.size());
+// Brings the first occurrences to the front of l, in reverse order of their
+// first occurrence, and returns their number; the repetitions go behind.
+std::size_t nub(std::span<functor_element> l) {
+  std::size_t kept = 0;
   if (l.size() <= kShortList) {
     for (functor_element& e : l) {
-      if (!contains(Elems(kept.data(), kept.size()), e)) kept.push_back(std::move(e));
+      if (!contains(Elems(l.data(), kept), e)) std::swap(l[kept++], e);
     }
   } else {
     std::unordered_set<const FeNode*> seen;
     seen.reserve(l.size());
     for (functor_element& e : l) {
-      if (seen.insert(FeAccess::node(e)).second) kept.push_back(std::move(e));
+      if (seen.insert(FeAccess::node(e)).second) std::swap(l[kept++], e);
     }
   }
-  std::reverse(kept.begin(), kept.end());
+  std::reverse(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(kept));
   return kept;
 }
 
@@ -418,7 +418,7 @@ T* new_node(A&&... args) {
 }
 
 // A new tuple or set node holding the elements of es, moved.
-FeSeq* new_seq(std::vector<functor_element>& es) {
+FeSeq* new_seq(std::span<functor_element> es) {
   auto* n = ::new (detail::allocate(detail::seq_bytes(es.size()))) FeSeq{{}, es.size()};
   for (std::size_t i = 0; i < es.size(); ++i) ::new (n->elems() + i) functor_element(std::move(es[i]));
   return n;
@@ -537,7 +537,9 @@ functor_element float_(double f) {
       [&] { return new_node<detail::FeFloat>(f); });
 }
 
-functor_element tuple(std::vector<functor_element> elems) {
+functor_element tuple(std::vector<functor_element> elems) { return tuple_from(elems); }
+
+functor_element tuple_from(std::span<functor_element> elems) {
   const Elems es(elems.data(), elems.size());
   return hashcons(
       FeKind::Tuple, seq_hash(es, 5), detail::tuple_bucket(es),
@@ -545,8 +547,10 @@ functor_element tuple(std::vector<functor_element> elems) {
       [&] { return new_seq(elems); });
 }
 
-functor_element set(std::vector<functor_element> elems) {
-  std::vector<functor_element> kept = nub(elems);
+functor_element set(std::vector<functor_element> elems) { return set_from(elems); }
+
+functor_element set_from(std::span<functor_element> elems) {
+  const std::span<functor_element> kept = elems.first(nub(elems));
   const Elems es(kept.data(), kept.size());
   return hashcons(
       FeKind::Set, seq_hash(es, 6), detail::set_bucket(es),

@@ -156,6 +156,10 @@ functor_element tuple(std::vector<functor_element> elems);
 // Drops repetitions first, keeping first occurrences in reverse order of
 // their occurrence: a, b, a, c gives the set c, b, a.
 functor_element set(std::vector<functor_element> elems);
+// The same over elements that the call may move from: a new value takes
+// them, and the caller still destroys what is left.
+functor_element tuple_from(std::span<functor_element> elems);
+functor_element set_from(std::span<functor_element> elems);
 // Holds the table itself (moved in, not copied).
 functor_element func(fe_table table);
 

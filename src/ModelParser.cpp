@@ -6,6 +6,7 @@
 #include "ModelParser.hpp"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,6 @@ namespace {
 using ModelLexer::Lexbuf;
 using ModelLexer::Token;
 using K = ModelLexer::Token_kind;
-using Pairs = std::vector<std::pair<functor_element, functor_element>>;
 
 class Reader {
  public:
@@ -86,12 +86,18 @@ class Reader {
       }
       case K::INT:
         return sete();
-      case K::LNBRACE:
+      case K::LNBRACE: {
         consume();
-        return Model::tuple(elements(K::RNBRACE));
-      case K::LCBRACE:
+        Pushed p(stack_);
+        elements(K::RNBRACE, p);
+        return Model::tuple_from(p.items());
+      }
+      case K::LCBRACE: {
         consume();
-        return Model::set(elements(K::RCBRACE));
+        Pushed p(stack_);
+        elements(K::RCBRACE, p);
+        return Model::set_from(p.items());
+      }
       case K::LBRACK:
         consume();
         return map_rest();
@@ -100,18 +106,34 @@ class Reader {
     }
   }
 
+  // The values read and not yet taken by their tuple, set or map sit on
+  // one stack, inner ones last: each level pops what it pushed once its
+  // value is made.
+  class Pushed {
+   public:
+    explicit Pushed(std::vector<functor_element>& stack) : stack_(stack), base_(stack.size()) {}
+    ~Pushed() { stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(base_), stack_.end()); }
+    Pushed(const Pushed&) = delete;
+    Pushed& operator=(const Pushed&) = delete;
+    void push(functor_element v) { stack_.push_back(std::move(v)); }
+    std::span<functor_element> items() { return std::span(stack_).subspan(base_); }
+
+   private:
+    std::vector<functor_element>& stack_;
+    std::size_t base_;
+  };
+
   // Zero or more elements separated by commas, then the closing token.
-  std::vector<functor_element> elements(K close) {
-    std::vector<functor_element> es;
+  void elements(K close, Pushed& p) {
     if (peek().kind == close) {
       consume();
-      return es;
+      return;
     }
     for (;;) {
-      es.push_back(mfe());
+      p.push(mfe());
       const K k = peek().kind;
       consume();
-      if (k == close) return es;
+      if (k == close) return;
       if (k != K::COMMA) syntax_error();
     }
   }
@@ -119,28 +141,30 @@ class Reader {
   // The bindings of a bracketed map after its "[", up to and with its "]".
   // The table is filled only once the "]" has been read.
   functor_element map_rest() {
-    Pairs ps;
+    Pushed p(stack_);
     if (peek().kind == K::RBRACK) {
       consume();
     } else {
       for (;;) {
-        functor_element k = mfe();
+        p.push(mfe());
         expect(K::COLON);
-        functor_element v = mfe();
-        ps.emplace_back(std::move(k), std::move(v));
+        p.push(mfe());
         const K next = peek().kind;
         consume();
         if (next == K::RBRACK) break;
         if (next != K::COMMA) syntax_error();
       }
     }
-    return build_map(ps);
+    return build_map(p.items());
   }
 
-  // Out of line: keeps the frame of the recursion small.
-  [[gnu::noinline]] static functor_element build_map(Pairs& ps) {
-    fe_table table(ps.size());
-    for (auto& [k, v] : ps) {
+  // Keys and values alternate in kv. Out of line: keeps the frame of the
+  // recursion small.
+  [[gnu::noinline]] static functor_element build_map(std::span<functor_element> kv) {
+    fe_table table(kv.size() / 2);
+    for (std::size_t i = 0; i < kv.size(); i += 2) {
+      const functor_element& k = kv[i];
+      functor_element& v = kv[i + 1];
       if (auto old = table.find_opt(k)) {
         if (old->same(v)) continue;
         throw Failure("double definition " + string_of_fe(k) + ": " + string_of_fe(*old) + " and -> " +
@@ -155,20 +179,20 @@ class Reader {
   // identifiers, numbers and rationals. The table is filled from the last
   // pair back to the first, after the end of the text has been read.
   functor_element pair_list() {
-    Pairs ps;
+    Pushed p(stack_);
     for (;;) {
-      functor_element k = key();
+      p.push(key());
       expect(K::COLON);
-      functor_element v = mfe();
-      ps.emplace_back(std::move(k), std::move(v));
+      p.push(mfe());
       const K next = peek().kind;
       if (next == K::EOF_) break;
       if (next != K::IDENT && next != K::INT && next != K::FLOAT) syntax_error();
     }
+    const std::span<functor_element> kv = p.items();
     fe_table table(1000);
-    for (auto p = ps.rbegin(); p != ps.rend(); ++p) {
-      if (table.mem(p->first)) throw ModelError("double definition");
-      table.add(p->first, std::move(p->second));
+    for (std::size_t i = kv.size(); i > 0; i -= 2) {
+      if (table.mem(kv[i - 2])) throw ModelError("double definition");
+      table.add(kv[i - 2], std::move(kv[i - 1]));
     }
     return Model::func(std::move(table));
   }
@@ -188,6 +212,7 @@ class Reader {
   Lexbuf& lb_;
   Token tok_;
   bool have_ = false;
+  std::vector<functor_element> stack_;
 };
 
 }  // namespace
