@@ -277,7 +277,7 @@ void pp_print_protocol(Formatter& fm, const ispl_protocol& p) {
 
 void pp_print_evolution(Formatter& fm, const ispl_evolution& e) {
   pp_print_list(
-      fm, e.assignments,
+      fm, e.assignments.items(),
       [](Formatter& f) {
         f.print_space();
         f.print_string("and");

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +157,33 @@ ispl_expression Action(std::string x);
 ispl_expression AgentAction(std::string agent, std::string action);
 ispl_expression EnvAction(std::string x);
 
+// An immutable list that records holding the same one share: copying
+// shares it.
+template <class T>
+class ispl_list {
+ public:
+  ispl_list() = default;
+  ispl_list(std::vector<T> items)
+      : items_(items.empty() ? nullptr : std::make_shared<const std::vector<T>>(std::move(items))) {}
+  ispl_list(std::initializer_list<T> items) : ispl_list(std::vector<T>(items)) {}
+
+  const std::vector<T>& items() const { return items_ ? *items_ : none(); }
+  operator const std::vector<T>&() const { return items(); }
+  auto begin() const { return items().begin(); }
+  auto end() const { return items().end(); }
+  std::size_t size() const { return items().size(); }
+  bool empty() const { return items().empty(); }
+  const T& operator[](std::size_t i) const { return items()[i]; }
+  friend bool operator==(const ispl_list& a, const ispl_list& b) { return a.items() == b.items(); }
+
+ private:
+  static const std::vector<T>& none() {
+    static const std::vector<T> empty;
+    return empty;
+  }
+  std::shared_ptr<const std::vector<T>> items_;
+};
+
 struct ispl_assignment {
   std::string var;
   ispl_expression value;
@@ -163,7 +192,7 @@ struct ispl_assignment {
 // One protocol case: the actions allowed where the condition holds.
 struct ispl_protocol_case {
   ispl_expression condition;
-  std::vector<std::string> actions;
+  ispl_list<std::string> actions;
 };
 struct ispl_protocol {
   std::vector<ispl_protocol_case> cases;
@@ -172,7 +201,7 @@ struct ispl_protocol {
 
 struct ispl_evolution {
   ispl_expression condition;
-  std::vector<ispl_assignment> assignments;
+  ispl_list<ispl_assignment> assignments;
 };
 
 struct ispl_environment {

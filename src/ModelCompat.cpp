@@ -84,7 +84,9 @@ std::string group_name(const std::vector<std::int64_t>& players) {
   return FormulaCompat::group_name_of_coal(c);
 }
 
-using FeMemo = std::unordered_map<functor_element, ispl_expression, FeIdentityHash, FeIdentityEq>;
+template <class V>
+using FeMemo = Hashtbl<functor_element, V, FeIdentityHash, FeIdentityEq>;
+using Assignments = ISPL::ispl_list<ISPL::ispl_assignment>;
 
 class Export {
  public:
@@ -101,7 +103,7 @@ class Export {
       names_.push_back(world_of_fe(w));
       at_.push_back(Eq(env_world_, Ident(names_.back())));
     }
-    targets_.reserve(worlds_.size());
+    targets_ = FeMemo<Assignments>(worlds_.size());
   }
 
   mcmas_system build(const std::vector<mcmas_formula>& formulae, const std::string& point) {
@@ -193,7 +195,7 @@ class Export {
   ISPL::ispl_protocol protocol_for_agent(std::int64_t i) const {
     ISPL::ispl_protocol p;
     p.cases.reserve(worlds_.size());
-    std::unordered_map<std::int64_t, std::vector<std::string>> made;  // moves n by n
+    std::unordered_map<std::int64_t, ISPL::ispl_list<std::string>> made;  // moves n by n, shared
     for (std::size_t w = 0; w < worlds_.size(); ++w) {
       const std::int64_t n = actions_for_agent_at_world(i, contents_[w]);
       auto it = made.find(n);
@@ -211,8 +213,7 @@ class Export {
 
   // The last player's action first, player 1's last.
   ispl_expression condition_of_move(const functor_element& profile) {
-    auto known = conditions_.find(profile);
-    if (known != conditions_.end()) return known->second;
+    if (auto known = conditions_.find_opt(profile)) return *known;
     if (profile.kind() != FeKind::Tuple) match_failure(kProfile);
     const fe_elements ms = profile.elements();
     std::vector<ispl_expression> cs;
@@ -221,16 +222,16 @@ class Export {
     if (cs.empty()) throw Failure("tl");
     ispl_expression c = cs[0];
     for (std::size_t j = 1; j < cs.size(); ++j) c = And(cs[j], c);
-    conditions_.emplace(profile, c);
+    conditions_.add(profile, c);
     return c;
   }
 
-  ispl_expression target_value(const functor_element& target) {
-    auto known = targets_.find(target);
-    if (known != targets_.end()) return known->second;
-    ispl_expression v = ISPL::Value(world_of_fe(target));
-    targets_.emplace(target, v);
-    return v;
+  // world := the successor's text; one list shared by the lines to target.
+  Assignments to(const functor_element& target) {
+    if (auto known = targets_.find_opt(target)) return *known;
+    Assignments a({{str(world), ISPL::Value(world_of_fe(target))}});
+    targets_.add(target, a);
+    return a;
   }
 
   // The number of lines evolutions_at makes for well-shaped worlds.
@@ -255,7 +256,7 @@ class Export {
     // world = w, sharing w with env_at_world.
     const ispl_expression here = Eq(world_, at_[w].right());
     table.table().iter([&](const functor_element& profile, const functor_element& target) {
-      out.push_back({And(here, condition_of_move(profile)), {{str(world), target_value(target)}}});
+      out.push_back({And(here, condition_of_move(profile)), to(target)});
     });
   }
 
@@ -267,8 +268,8 @@ class Export {
   std::vector<functor_element> contents_;  // by world
   std::vector<std::string> names_;         // by world
   std::vector<ispl_expression> at_;        // env_at_world, by world
-  FeMemo conditions_;                      // by move profile
-  FeMemo targets_;                         // Value of the successor's text
+  FeMemo<ispl_expression> conditions_;     // by move profile
+  FeMemo<Assignments> targets_;            // by successor
 };
 
 }  // namespace
