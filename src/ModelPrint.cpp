@@ -70,6 +70,8 @@ void pp_print_functor_element(Formatter& f, const functor_element& v) {
 }
 
 std::string string_of_functor_element(const functor_element& v) {
+  // A name is printed as it is.
+  if (v.kind() == FeKind::Id) return v.id();
   StringFormatter& f = str_formatter();
   pp_print_functor_element(f, v);
   return f.contents_and_reset();
