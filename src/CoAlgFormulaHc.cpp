@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "runtime/conv.hpp"
@@ -436,9 +438,16 @@ HcVarSets::set HcVarSets::unite(set s, set t) {
 hcFormula HcVarSets::replace(HcFormula::table& hcF, var x, hcFormula g, hcFormula f) {
   auto free_in = [&](hcFormula h) { return member(x, set_of(h, true)); };
   if (!free_in(f)) return f;
-  if (++call_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0);
-    call_ = 1;
+  std::uint32_t stamp = 0;
+  if (const std::optional<std::uint32_t> known = pairs_.find_opt(pair{g->tag, x})) {
+    stamp = *known;
+  } else {
+    if (pairs_.length() == std::numeric_limits<std::uint32_t>::max()) {
+      pairs_ = decltype(pairs_)();
+      std::fill(stamp_.begin(), stamp_.end(), 0);
+    }
+    stamp = static_cast<std::uint32_t>(pairs_.length() + 1);
+    pairs_.add(pair{g->tag, x}, stamp);
   }
   // Only formulas made before the call are looked into.
   const auto made = static_cast<std::size_t>(HcFormula::length(hcF));
@@ -446,8 +455,10 @@ hcFormula HcVarSets::replace(HcFormula::table& hcF, var x, hcFormula g, hcFormul
     stamp_.resize(made, 0);
     replaced_.resize(made, nullptr);
   }
-  auto done = [&](hcFormula h) { return stamp_[static_cast<std::size_t>(h->tag)] == call_; };
-  auto result = [&](hcFormula h) { return replaced_[static_cast<std::size_t>(h->tag)]; };
+  // Formulas where x is not free stay as they are and are not kept, so
+  // that they do not hide what other pairs keep.
+  auto done = [&](hcFormula h) { return !free_in(h) || stamp_[static_cast<std::size_t>(h->tag)] == stamp; };
+  auto result = [&](hcFormula h) { return free_in(h) ? replaced_[static_cast<std::size_t>(h->tag)] : h; };
   rewrite_.push_back(f);
   while (!rewrite_.empty()) {
     const hcFormula h = rewrite_.back();
@@ -456,12 +467,8 @@ hcFormula HcVarSets::replace(HcFormula::table& hcF, var x, hcFormula g, hcFormul
       continue;
     }
     const hcFormula_node& n = h->node;
-    hcFormula r = h;
-    if (!free_in(h)) {
-      // unchanged
-    } else if (n.kind == HcKind::HCVAR) {
-      r = g;
-    } else {
+    hcFormula r = g;
+    if (n.kind != HcKind::HCVAR) {
       // The first operand goes on top, so it is rewritten first.
       bool ready = true;
       for (hcFormula c : {n.b, n.a}) {
@@ -473,10 +480,10 @@ hcFormula HcVarSets::replace(HcFormula::table& hcF, var x, hcFormula g, hcFormul
       if (!ready) continue;
       const hcFormula a = result(n.a);
       const hcFormula b = n.b != nullptr ? result(n.b) : nullptr;
-      if (a != n.a || b != n.b) r = HcFormula::hashcons(hcF, hcFormula_node{n.kind, n.payload, a, b});
+      r = a == n.a && b == n.b ? h : HcFormula::hashcons(hcF, hcFormula_node{n.kind, n.payload, a, b});
     }
     rewrite_.pop_back();
-    stamp_[static_cast<std::size_t>(h->tag)] = call_;
+    stamp_[static_cast<std::size_t>(h->tag)] = stamp;
     replaced_[static_cast<std::size_t>(h->tag)] = r;
   }
   return result(f);

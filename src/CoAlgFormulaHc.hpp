@@ -106,6 +106,10 @@ bool hc_freeIn2(const std::string& x, hcFormula f);
 class HcVarSets {
  public:
   using var = std::uint32_t;
+  // A set of variables: 0 is the empty set, any other number a node of
+  // tries_, a binary trie over the bits of the variables, highest first.
+  // Formulas with the same number have the same variables.
+  using set = std::uint32_t;
 
   // The number of a name, given on first sight.
   var id(const std::string& name);
@@ -115,6 +119,8 @@ class HcVarSets {
   bool occurs(var x, hcFormula f);
   // hc_freeIn2 of x: occurs, but false when f itself binds x.
   bool occurs_unless_bound(var x, hcFormula f);
+  // The variables that occur in f, bound or not.
+  set variable_set(hcFormula f) { return set_of(f); }
   // Whether no variable occurs in f, bound or not.
   bool variable_free(hcFormula f) { return set_of(f) == 0; }
   // Whether no variable of f is free (unbound) in it.
@@ -123,9 +129,6 @@ class HcVarSets {
   hcFormula replace(HcFormula::table& hcF, var x, hcFormula g, hcFormula f);
 
  private:
-  // A set of variables: 0 is the empty set, any other number a node of
-  // tries_, a binary trie over the bits of the variables, highest first.
-  using set = std::uint32_t;
   struct trie {
     var prefix;          // a leaf's variable, or the bits above `bit`
     std::uint32_t bit;   // 0 for a leaf; else the bit that tells the halves apart
@@ -150,10 +153,20 @@ class HcVarSets {
   std::vector<set> of_tag_[2];
   std::vector<hcFormula> walk_;       // set_of's stack
   std::vector<hcFormula> rewrite_;    // replace's stack
-  // Results of one replace by tag, valid where the stamp is the call's.
+  // Results of replace by tag, each for the pair of variable and
+  // replacement whose number is its stamp; kept across calls, as a table
+  // only grows. Pairs are numbered from 1.
+  struct pair {
+    std::int64_t g;  // the replacement's tag
+    var x;
+    bool operator==(const pair&) const = default;
+  };
+  struct pair_hash {
+    std::size_t operator()(const pair& p) const { return static_cast<std::size_t>(p.g) * 31 + p.x; }
+  };
+  Hashtbl<pair, std::uint32_t, pair_hash> pairs_;
   std::vector<std::uint32_t> stamp_;
   std::vector<hcFormula> replaced_;
-  std::uint32_t call_ = 0;
 };
 
 }  // namespace zerl

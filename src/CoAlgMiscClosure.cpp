@@ -1,6 +1,4 @@
 // The per-sort closure and its sort checks.
-#include <algorithm>
-
 #include "CoAlgMiscPreprocess.hpp"
 
 namespace zerl::CoAlgMisc {
@@ -52,46 +50,70 @@ std::string unknown_nominal(const std::string& name) { return "Unknown nominal: 
 void detClosure(const std::vector<std::string>& vars, const nominal_lookup& lookup,
                 HcFormula::table& hcF, HcVarSets& sets, closure_sets& closures, deferral_tables& deferrals,
                 HcFHt<unit>& atSet, nominal_sorts& nomSorts, std::int64_t s, hcFormula f) {
-  // Variables in scope, outermost first: lists of ids, each a range of one
-  // buffer; a walk step keeps its list when every variable still occurs.
-  struct range {
-    std::size_t from, count;
+  // Variables in scope: lists shared by the walk's steps, innermost first,
+  // each cell knowing the outermost variable of its list. A list may name
+  // a variable twice; the first in scope is the outermost either way.
+  struct cell {
+    HcVarSets::var x;
+    std::size_t outer;  // 0: none
+    HcVarSets::var first;
   };
-  std::vector<HcVarSets::var> ids;
-  std::vector<range> scopes{{0, 0}};  // 0: none in scope
-  for (const std::string& x : vars) ids.push_back(sets.id(x));
-  if (!ids.empty()) scopes.push_back({0, ids.size()});
+  std::vector<cell> cells(1);  // cell 0 is the empty list
+  auto push = [&](std::size_t list, HcVarSets::var x) {
+    cells.push_back(cell{x, list, list == 0 ? x : cells[list].first});
+    return cells.size() - 1;
+  };
+  std::size_t given = 0;
+  for (const std::string& x : vars) given = push(given, sets.id(x));
+
+  // A list holds only variables that occur in the formula whose variable
+  // set it was last kept for; as operands and unfoldings have no variable
+  // their formula lacks, a list is kept as it is while the set stays the
+  // same, and emptied for a formula without variables.
+  constexpr HcVarSets::set kNotChecked = ~HcVarSets::set{0};
+  std::vector<HcVarSets::var> members;
+  std::vector<std::size_t> seen;  // by variable: 1 + the filter that kept it
+  std::size_t filters = 0;
+  auto keep = [&](std::size_t list, hcFormula g) {
+    members.clear();
+    for (std::size_t c = list; c != 0; c = cells[c].outer) members.push_back(cells[c].x);
+    ++filters;
+    std::size_t kept = 0;
+    bool same = true;
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+      if (*it >= seen.size()) seen.resize(*it + 1, 0);
+      if (seen[*it] != filters && sets.occurs(*it, g)) {
+        seen[*it] = filters;
+        kept = push(kept, *it);
+      } else {
+        same = false;
+      }
+    }
+    if (same) cells.resize(cells.size() - members.size());
+    return same ? list : kept;
+  };
 
   struct visit {
     std::size_t scope;
+    HcVarSets::set checked;  // the variable set the scope was kept for
     std::int64_t sort;
     hcFormula f;
   };
-  std::vector<visit> todo{{scopes.size() - 1, s, f}};
+  std::vector<visit> todo{{given, kNotChecked, s, f}};
   while (!todo.empty()) {
     const visit v = todo.back();
     todo.pop_back();
     const hcFormula g = v.f;
     const std::int64_t t = v.sort;
 
-    const range in = scopes[v.scope];
-    std::size_t kept = 0;
-    while (kept < in.count && sets.occurs(ids[in.from + kept], g)) ++kept;
+    const HcVarSets::set names_of_g = sets.variable_set(g);
     std::size_t scope = v.scope;
-    if (kept < in.count) {
-      const std::size_t from = ids.size();
-      for (std::size_t i = 0; i < in.count; ++i) {
-        const HcVarSets::var x = ids[in.from + i];
-        if (i < kept || (i > kept && sets.occurs(x, g))) ids.push_back(x);
-      }
+    if (names_of_g == 0) {
       scope = 0;
-      if (ids.size() > from) {
-        scope = scopes.size();
-        scopes.push_back({from, ids.size() - from});
-      }
+    } else if (scope != 0 && names_of_g != v.checked) {
+      scope = keep(scope, g);
     }
-    const range live = scopes[scope];
-    const std::string& name = live.count == 0 ? kNoDeferral : sets.name(ids[live.from]);
+    const std::string& name = scope == 0 ? kNoDeferral : sets.name(cells[scope].first);
 
     if (t < 0 || static_cast<std::size_t>(t) >= closures.size()) {
       throw CoAlgException("Invalid sort (i.e. sort out of range): " + std::to_string(t));
@@ -105,7 +127,7 @@ void detClosure(const std::vector<std::string>& vars, const nominal_lookup& look
     const functor& kind = line.first;
     const std::vector<int>& args = line.second;
     const hcFormula_node& n = g->node;
-    auto then = [&](std::int64_t sort, hcFormula sub) { todo.push_back({scope, sort, sub}); };
+    auto then = [&](std::int64_t sort, hcFormula sub) { todo.push_back({scope, names_of_g, sort, sub}); };
     auto one_argument = [&](bool kind_ok, const char* message) {
       require(kind_ok && args.size() == 1, message);
       then(args[0], n.a);
@@ -203,23 +225,11 @@ void detClosure(const std::vector<std::string>& vars, const nominal_lookup& look
         break;
       case HcKind::HCMU: {
         const HcVarSets::var x = sets.id(n.name());
-        if (live.count == 0 && sets.occurs(x, n.a)) deferral.replace(g, n.name());
-        // A name already in scope comes first under its outer binder, so
-        // the list keeps each name once.
-        const auto first = ids.begin() + static_cast<std::ptrdiff_t>(live.from);
-        const auto last = first + static_cast<std::ptrdiff_t>(live.count);
-        std::size_t inner = scope;
-        if (std::find(first, last, x) == last) {
-          const std::size_t from = ids.size();
-          for (std::size_t i = 0; i < live.count; ++i) {
-            const HcVarSets::var y = ids[live.from + i];
-            ids.push_back(y);
-          }
-          ids.push_back(x);
-          inner = scopes.size();
-          scopes.push_back({from, live.count + 1});
-        }
-        todo.push_back({inner, t, detail::unfold(hcF, sets, g)});
+        if (scope == 0 && sets.occurs(x, n.a)) deferral.replace(g, n.name());
+        // x joins the scope only where it occurs, so the unfolding may
+        // keep the list for the variables of g.
+        const std::size_t inner = sets.occurs(x, g) ? push(scope, x) : scope;
+        todo.push_back({inner, names_of_g, t, detail::unfold(hcF, sets, g)});
         break;
       }
       case HcKind::HCNU: then(t, detail::unfold(hcF, sets, g)); break;
