@@ -1,13 +1,15 @@
 // Times preprocessing one reasoning problem over K, for goals of a few
 // shapes at 10^4 and 10^5 nodes: many small fixpoint blocks side by side, a
-// chain of nested fixpoints, a long conjunction chain and deep modal
-// nesting. Counts the allocations and bytes the preprocessing asks for and
-// the most it holds at once; each goal runs in a child process of its own,
-// whose largest resident size is shown too.
+// chain of nested fixpoints, one whose fixpoints all mention the outermost
+// variable, a long conjunction chain and deep modal nesting. Counts the
+// allocations and bytes the preprocessing asks for and the most it holds
+// at once; each goal runs in a child process of its own, whose largest
+// resident size is shown too.
 //
-// Arguments, all optional: shape names to run (wide, chain, conjunctions,
-// modal), "small" or "large" to keep one of the two sizes, and "inline" to
-// measure in this process (for profilers that do not follow children).
+// Arguments, all optional: shape names to run (wide, chain, open,
+// conjunctions, modal), "small" or "large" to keep one of the two sizes,
+// and "inline" to measure in this process (for profilers that do not
+// follow children).
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -110,6 +112,17 @@ formula chain(int nodes) {
   return f;
 }
 
+// mu X. <a> (p | mu y0. <a> (y0 | mu y1. <a> (y1 | ... X))): every inner
+// fixpoint open to the outermost variable, five nodes a level.
+formula open_chain(int nodes) {
+  formula f = VAR("X");
+  for (int i = 0; i < nodes / 5; ++i) {
+    const std::string v = numbered('y', static_cast<unsigned>(i));
+    f = MU(v, EX("a", OR(VAR(v), f)));
+  }
+  return MU("X", EX("a", OR(AP("p"), f)));
+}
+
 // nu X. p0 & (<a> p1 & (p2 & ... & [a] X)), five nodes every two
 // conjuncts.
 formula conjunctions(int nodes) {
@@ -132,7 +145,8 @@ struct shape {
   const char* name;
   formula (*make)(int);
 };
-constexpr shape kShapes[] = {{"wide", wide}, {"chain", chain}, {"conjunctions", conjunctions}, {"modal", modal}};
+constexpr shape kShapes[] = {
+    {"wide", wide}, {"chain", chain}, {"open", open_chain}, {"conjunctions", conjunctions}, {"modal", modal}};
 
 void measure(const shape& sh, int size) {
   const formula goal = sh.make(size);
