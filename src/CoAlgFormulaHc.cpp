@@ -297,6 +297,36 @@ hcFormula hc_formula(HcFormula::table& hcF, const formula& f) {
   return done.back();
 }
 
+namespace {
+
+// Calls finish on f and on its operands, operands first and the first
+// operand before the second, skipping those for which done holds; finish
+// must make done hold for what it was given. stack is the walk's own.
+template <class Done, class Finish>
+void after_operands(std::vector<hcFormula>& stack, hcFormula f, const Done& done, const Finish& finish) {
+  stack.push_back(f);
+  while (!stack.empty()) {
+    const hcFormula h = stack.back();
+    if (done(h)) {
+      stack.pop_back();
+      continue;
+    }
+    // The first operand goes on top, so it is finished first.
+    bool ready = true;
+    for (hcFormula c : {h->node.b, h->node.a}) {
+      if (c != nullptr && !done(c)) {
+        stack.push_back(c);
+        ready = false;
+      }
+    }
+    if (!ready) continue;
+    stack.pop_back();
+    finish(h);
+  }
+}
+
+}  // namespace
+
 HcVarSets::var HcVarSets::id(const std::string& name) {
   const auto [it, fresh] = ids_.try_emplace(name, static_cast<var>(names_.size()));
   if (fresh) names_.push_back(name);
@@ -321,23 +351,8 @@ HcVarSets::set HcVarSets::set_of(hcFormula f, bool free_only) {
     if (tag >= of_tag.size()) of_tag.resize(std::max(tag + 1, 2 * of_tag.size()), kUnknown);
     of_tag[tag] = s;
   };
-  walk_.push_back(f);
-  while (!walk_.empty()) {
-    const hcFormula h = walk_.back();
-    if (known(h)) {
-      walk_.pop_back();
-      continue;
-    }
+  after_operands(walk_, f, known, [&](hcFormula h) {
     const hcFormula_node& n = h->node;
-    bool ready = true;
-    for (hcFormula c : {n.b, n.a}) {
-      if (c != nullptr && !known(c)) {
-        walk_.push_back(c);
-        ready = false;
-      }
-    }
-    if (!ready) continue;
-    walk_.pop_back();
     set s = 0;
     if (n.kind == HcKind::HCVAR) {
       s = insert(id(n.name()), 0);
@@ -349,7 +364,7 @@ HcVarSets::set HcVarSets::set_of(hcFormula f, bool free_only) {
     // A negation names the same variables.
     keep(h, s);
     keep(h->neg, s);
-  }
+  });
   return of_tag[static_cast<std::size_t>(f->tag)];
 }
 
@@ -459,33 +474,17 @@ hcFormula HcVarSets::replace(HcFormula::table& hcF, var x, hcFormula g, hcFormul
   // that they do not hide what other pairs keep.
   auto done = [&](hcFormula h) { return !free_in(h) || stamp_[static_cast<std::size_t>(h->tag)] == stamp; };
   auto result = [&](hcFormula h) { return free_in(h) ? replaced_[static_cast<std::size_t>(h->tag)] : h; };
-  rewrite_.push_back(f);
-  while (!rewrite_.empty()) {
-    const hcFormula h = rewrite_.back();
-    if (done(h)) {
-      rewrite_.pop_back();
-      continue;
-    }
+  after_operands(rewrite_, f, done, [&](hcFormula h) {
     const hcFormula_node& n = h->node;
     hcFormula r = g;
     if (n.kind != HcKind::HCVAR) {
-      // The first operand goes on top, so it is rewritten first.
-      bool ready = true;
-      for (hcFormula c : {n.b, n.a}) {
-        if (c != nullptr && !done(c)) {
-          rewrite_.push_back(c);
-          ready = false;
-        }
-      }
-      if (!ready) continue;
       const hcFormula a = result(n.a);
       const hcFormula b = n.b != nullptr ? result(n.b) : nullptr;
       r = a == n.a && b == n.b ? h : HcFormula::hashcons(hcF, hcFormula_node{n.kind, n.payload, a, b});
     }
-    rewrite_.pop_back();
     stamp_[static_cast<std::size_t>(h->tag)] = stamp;
     replaced_[static_cast<std::size_t>(h->tag)] = r;
-  }
+  });
   return result(f);
 }
 
