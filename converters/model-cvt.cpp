@@ -87,13 +87,13 @@ void convert(const settings& s, const functor_element& model) {
 }
 
 // The model of the text; the text is released once it is read.
-functor_element read_model(std::string text) {
+functor_element read_model(InputText text) {
   ModelLexer::Lexbuf buf(text);
   return ZerlParser::model_of_buffer(buf);
 }
 
 void job(const std::vector<std::string>& argv) {
-  std::string text = read_lines(0);
+  InputText text = read_input(0);
   Args::result<settings> r = Args::parse(argv, 1, options(), settings{model_type::CGF, model_type::EF});
   if (!r.ok()) {
     out().put(r.error());

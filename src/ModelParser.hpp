@@ -9,6 +9,7 @@
 
 #include "Model.hpp"
 #include "runtime/error.hpp"
+#include "runtime/input.hpp"
 
 namespace zerl {
 
@@ -55,6 +56,8 @@ struct Lexbuf {
   explicit Lexbuf(const std::string& text)
       : base(text.data()), cursor(text.data()), limit(text.data() + text.size()) {}
   explicit Lexbuf(std::string&&) = delete;
+  explicit Lexbuf(const InputText& text)
+      : base(text.data()), cursor(text.data()), limit(text.data() + text.size()) {}
 
   const char* base;
   const char* cursor;
