@@ -18,8 +18,33 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/node.hpp"
 
 namespace zerl {
+
+namespace hashtbl_detail {
+// Small arrays from the node pools, larger ones from the heap.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() noexcept = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    return static_cast<T*>(bytes <= node_pool::kMaxBytes ? node_pool::allocate(bytes) : ::operator new(bytes));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes <= node_pool::kMaxBytes) {
+      node_pool::deallocate(p, bytes);
+    } else {
+      ::operator delete(p);
+    }
+  }
+  friend bool operator==(const PoolAllocator&, const PoolAllocator&) noexcept { return true; }
+};
+}  // namespace hashtbl_detail
 
 template <class K, class V, class Hash = std::hash<K>, class Eq = std::equal_to<K>>
 class Hashtbl {
@@ -186,7 +211,8 @@ class Hashtbl {
     }
   }
 
-  std::vector<Entry> entries_;  // one per key, in order of first insertion
+  // One per key, in order of first insertion.
+  std::vector<Entry, hashtbl_detail::PoolAllocator<Entry>> entries_;
   std::unique_ptr<Side> side_;
 };
 
