@@ -117,6 +117,10 @@ preprocessed ppFormulae(std::int64_t frag, const nominal_lookup& lookup,
       initTables(lookup, hcF, sets, lfs, names, deferrals, levels, static_cast<std::int64_t>(s), f, lf);
     });
   }
+  // The rows hold the deferrals and levels from here on.
+  deferrals.clear();
+  levels.clear();
+  sets = HcVarSets();
   // Tables of no initial size, so that the many that stay empty allocate
   // nothing.
   arrayAt.assign(sorts, std::vector<FHt<std::int64_t>>(length, FHt<std::int64_t>(0)));
