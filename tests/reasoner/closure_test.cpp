@@ -75,6 +75,14 @@ TEST_F(Reasoner, InnerLeastFixpointsTakeTheOutermostName) {
   EXPECT_EQ(w.deferral(0, f), "x");
   // Inside the unfolding of X the inner fixpoint still mentions X.
   EXPECT_EQ(w.deferral(0, F("mu y. (mu x. <a> (mu y. x | <b> y)) | <b> y")), "x");
+
+  // A binder whose variable does not occur puts no name in scope, though
+  // its body mentions others.
+  Walk v;
+  v.run(0, F("mu z. q & (mu y. <a> (p | y))"));
+  EXPECT_EQ(v.deferral(0, F("mu z. q & (mu y. <a> (p | y))")), kNoDeferral);
+  EXPECT_EQ(v.deferral(0, F("q & (mu y. <a> (p | y))")), kNoDeferral);
+  EXPECT_EQ(v.deferral(0, F("mu y. <a> (p | y)")), "y");
 }
 
 TEST_F(Reasoner, ClosureIsClosedUnderDecomposition) {
