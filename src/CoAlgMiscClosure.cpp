@@ -72,7 +72,7 @@ void detClosure(const std::vector<std::string>& vars, const nominal_lookup& look
   // same, and emptied for a formula without variables.
   constexpr HcVarSets::set kNotChecked = ~HcVarSets::set{0};
   std::vector<HcVarSets::var> members;
-  std::vector<std::size_t> seen;  // by variable: 1 + the filter that kept it
+  std::vector<std::size_t> seen;  // by variable: the last filter (from 1) that kept it
   std::size_t filters = 0;
   auto keep = [&](std::size_t list, hcFormula g) {
     members.clear();
