@@ -247,6 +247,22 @@ class Converter {
     return Model::func(THashtbl::map([this](const functor_element& s) { return minimal_sets(s); }, f.table()));
   }
 
+  // The same for a function made by effectivity(), which binds each key
+  // once: where no outcome set drops a member, the result is e itself.
+  functor_element minimized_own(const functor_element& e) {
+    minima_.clear();
+    bool unchanged = true;
+    e.table().iter([&](const functor_element&, const functor_element& s) {
+      minima_.push_back(minimal_sets(s));
+      unchanged = unchanged && minima_.back().same(s);
+    });
+    if (unchanged) return e;
+    fe_table r(minima_.size());
+    std::size_t i = 0;
+    e.table().iter([&](const functor_element& k, const functor_element&) { r.add(k, std::move(minima_[i++])); });
+    return Model::func(std::move(r));
+  }
+
  private:
   Shape& shape_of(Moves counts) {
     for (Shape& s : shapes_) {
@@ -275,6 +291,8 @@ class Converter {
       std::erase_if(reached_, [&x](const functor_element& y) { return subset_eq(x, y); });
       reached_.push_back(x);
     }
+    // Nothing dropped: the set of them is s.
+    if (reached_.size() == xs.size()) return s;
     // A set keeps distinct elements back to front.
     std::reverse(reached_.begin(), reached_.end());
     return Model::set_from(reached_);
@@ -284,6 +302,7 @@ class Converter {
   Elems successors_;          // by profile
   Elems outcomes_;
   Elems reached_;
+  Elems minima_;  // by coalition
 };
 
 }  // namespace
@@ -301,7 +320,7 @@ functor_element eFModel_from_CGFModel(const functor_element& m) {
       throw MatchFailure(kMatchFile, kContentLine, kContentColumn);
     }
     const functor_element& atoms = content.elements()[0];
-    functor_element ef = c.minimized(c.effectivity(content.elements()[1]));
+    functor_element ef = c.minimized_own(c.effectivity(content.elements()[1]));
     r.add(world, Model::tuple({atoms, std::move(ef)}));
   });
   return Model::func(std::move(r));
