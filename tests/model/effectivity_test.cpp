@@ -156,6 +156,38 @@ TEST_F(Effectivity, AModelOfTwoWorlds) {
             "]");
 }
 
+// A model converts world by world as each game form alone, whatever the
+// shapes met before: more shapes than a conversion keeps, some met again,
+// and successors that make minimization drop sets.
+TEST_F(Effectivity, AModelOfMixedShapesConvertsAsEachWorldAlone) {
+  const std::vector<std::vector<std::int64_t>> shapes = {{2, 2}, {1}, {3}, {2, 1, 2}, {1, 1}, {3, 2}, {2},
+                                                         {1, 3}, {2, 2}, {4}, {2, 2, 1}, {1}, {3, 2}};
+  Bindings worlds;
+  for (std::size_t w = 0; w < shapes.size(); ++w) {
+    Elems form;
+    for (std::int64_t n : shapes[w]) form.push_back(num(n));
+    Bindings moves;
+    for (const auto& profile : TList::combinations(TList::safe_map(
+             [](std::int64_t n) { return TList::range(1, n); }, shapes[w]))) {
+      Elems key;
+      std::int64_t sum = 0;
+      for (std::int64_t m : profile) {
+        key.push_back(num(m));
+        sum += m;
+      }
+      moves.push_back({tup(key), id("s" + std::to_string((w + static_cast<std::size_t>(sum)) % 3))});
+    }
+    form.push_back(map(moves));
+    worlds.push_back({id("s" + std::to_string(w)), tup({set({}), tup(form)})});
+  }
+  const functor_element ef = eFModel_from_CGFModel(map(worlds));
+  for (const auto& [w, content] : worlds) {
+    const functor_element alone =
+        minimize_effectivity_function(effectivity_function_of_game_form(content.elements()[1]));
+    EXPECT_TRUE(ef.table().find(w).elements()[1].same(alone)) << string_of_fe(w);
+  }
+}
+
 TEST_F(Effectivity, BadModels) {
   const std::string match = "File \"src/EffectivityFrames\", line ";
   auto world = [](const functor_element& content) { return map({{id("s0"), content}}); };
