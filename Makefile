@@ -4,7 +4,12 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test demo bench clean
+# The sanitized suite: its own build directory, no benchmarks, a light
+# optimisation level (none for the tests' own code) to keep the build short.
+SAN_DIR ?= build-san
+SAN_FLAGS ?= -O1 -DNDEBUG
+
+.PHONY: all deps configure build test test-sanitize demo bench clean
 
 all: build
 
@@ -20,6 +25,13 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+test-sanitize: deps
+	@cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_C_FLAGS_RELEASE="$(SAN_FLAGS)" -DCMAKE_CXX_FLAGS_RELEASE="$(SAN_FLAGS)" \
+	  -DZERL_SANITIZE=ON -DZERL_BENCH=OFF >/dev/null
+	@cmake --build $(SAN_DIR) -j $(JOBS)
+	@cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS) -LE no-sanitizer
+
 demo: build
 	@bash scripts/demo.sh $(BUILD_DIR)
 
@@ -27,4 +39,4 @@ bench: build
 	@bash bench/run.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR)
