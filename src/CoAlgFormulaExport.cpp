@@ -1,5 +1,6 @@
 // The ZERL printer and the constructor-name dump.
 #include <charconv>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -88,11 +89,14 @@ constexpr const char* kTexts[] = {"", ")", " | ", " & ", " <=> ", " => ", " =o "
 // Printing runs on an explicit work list, so formulas nested millions deep
 // print without deep recursion. An item is a text followed by a formula
 // printed as the argument of a node of priority `parent` (either may be
-// absent); a binary node leaves one item, its operator and right operand.
+// absent); a binary node leaves one item, its operator and right operand,
+// which also carries the closing bracket of the node. The list grows in chunks: a long chain leaves one item per level, and
+// copying the whole list on growth would cost more than the printing.
 struct Item {
   const formula* f;
   Text text;
   std::int8_t parent;
+  bool close;  // the formula's bracket closes after it
 };
 
 // The priority of no node: the whole formula is never bracketed.
@@ -100,10 +104,10 @@ constexpr std::int8_t kWhole = -2;
 
 template <class Out>
 void put_node(Out& buf, const formula& root) {
-  std::vector<Item> todo{{&root, Text::None, kWhole}};
-  auto push_text = [&](Text t) { todo.push_back({nullptr, t, 0}); };
-  auto push = [&](const formula& f, int parent, Text before = Text::None) {
-    todo.push_back({&f, before, static_cast<std::int8_t>(parent)});
+  std::deque<Item> todo{{&root, Text::None, kWhole, false}};
+  auto push_text = [&](Text t) { todo.push_back({nullptr, t, 0, false}); };
+  auto push = [&](const formula& f, int parent, Text before = Text::None, bool close = false) {
+    todo.push_back({&f, before, static_cast<std::int8_t>(parent), close});
   };
   // The negation of x as an argument of NORMN: ~ cancels a NOT.
   auto push_negated = [&](const formula& x, int parent, Text before) {
@@ -119,6 +123,7 @@ void put_node(Out& buf, const formula& root) {
     const Item it = todo.back();
     todo.pop_back();
     if (it.text != Text::None) buf += kTexts[static_cast<std::size_t>(it.text)];
+    if (it.close) push_text(Text::Close);
     if (it.f == nullptr) continue;
     // Operands of the same priority bind to the left: a left-deep chain
     // prints along its left spine, keeping one item per level.
@@ -128,13 +133,16 @@ void put_node(Out& buf, const formula& root) {
       const formula& f = *fp;
       const int p = prionr(f.kind());
       // An argument is bare only when its priority is strictly higher.
-      if (parent != kWhole && p <= parent) {
-        buf += '(';
-        push_text(Text::Close);
-      }
+      bool close = parent != kWhole && p <= parent;
+      if (close) buf += '(';
+      auto flush_close = [&] {
+        if (close) push_text(Text::Close);
+        close = false;
+      };
       const formula* next = nullptr;
       auto binary = [&](Text op) {
-        push(f.right(), p, op);
+        push(f.right(), p, op, close);
+        close = false;
         next = &f.left();
       };
       auto prefixed = [&](const char* prefix) {
@@ -199,17 +207,20 @@ void put_node(Out& buf, const formula& root) {
         case Kind::CONSTN: buf += "~="; buf += f.name(); break;
         case Kind::ID: prefixed("O "); break;
         case Kind::NORM:
+          flush_close();
           buf += '(';
           push_text(Text::Close);
           binary(Text::Norm);
           break;
         case Kind::NORMN:
+          flush_close();
           buf += "~(";
           push_text(Text::Close);
           push_negated(f.right(), p, Text::Norm);
           push_negated(f.left(), p, Text::None);
           break;
         case Kind::CHC:
+          flush_close();
           buf += '(';
           push_text(Text::Close);
           binary(Text::Chc);
@@ -225,6 +236,7 @@ void put_node(Out& buf, const formula& root) {
         case Kind::AG: prefixed("AG "); break;
         case Kind::EG: prefixed("EG "); break;
       }
+      flush_close();
       if (next == nullptr) break;
       fp = next;
       parent = p;
