@@ -1,6 +1,10 @@
 // ALCQ concepts and the conversion into them.
 #include "GenAndCompALC.hpp"
 
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
 #include "runtime/conv.hpp"
 #include "runtime/symbol.hpp"
 
@@ -166,39 +170,99 @@ namespace {
 
 [[noreturn]] void refuse() { throw CoAlgException("Formula is not expressible in ALCQ."); }
 
-dl_formula convert(const formula& f) {
-  switch (f.kind()) {
-    case Kind::TRUE: return DlTop();
-    case Kind::FALSE: return DlBottom();
-    case Kind::AP:
-      if (isNominal(f.name())) refuse();
-      return DlAtom(f.name());
-    case Kind::NOT: return DlNot(convert(f.arg()));
-    case Kind::OR: {
-      dl_formula a = convert(f.left());
-      return DlOr(std::move(a), convert(f.right()));
+// The conversion runs on explicit stacks, so that formulas nested millions
+// deep convert in memory of a few words per level. Operands are converted
+// left before right; each atom name becomes one shared concept.
+class Converter {
+ public:
+  dl_formula convert(const formula& root) {
+    todo_.push_back({&root, Stage::Descend});
+    while (!todo_.empty()) {
+      const Step s = todo_.back();
+      todo_.pop_back();
+      switch (s.stage) {
+        case Stage::Descend: descend(*s.f); break;
+        case Stage::AfterLeft:
+          todo_.push_back({s.f, Stage::Combine});
+          todo_.push_back({&s.f->right(), Stage::Descend});
+          break;
+        case Stage::Combine: combine(*s.f); break;
+      }
     }
-    case Kind::AND: {
-      dl_formula a = convert(f.left());
-      return DlAnd(std::move(a), convert(f.right()));
-    }
-    case Kind::EQU: {
-      dl_formula a = convert(f.left());
-      return DlEquiv(std::move(a), convert(f.right()));
-    }
-    case Kind::IMP: {
-      dl_formula a = convert(f.left());
-      return DlImp(std::move(a), convert(f.right()));
-    }
-    case Kind::EX: return DlSome(f.role(), false, convert(f.arg()));
-    case Kind::AX: return DlAll(f.role(), false, convert(f.arg()));
-    case Kind::MIN: return DlMin(f.grade(), f.role(), false, convert(f.arg()));
-    case Kind::MAX: return DlMax(f.grade(), f.role(), false, convert(f.arg()));
-    case Kind::MORETHAN: return DlMin(wrap_add(f.grade(), 1), f.role(), false, convert(f.arg()));
-    case Kind::MAXEXCEPT: return DlMax(f.grade(), f.role(), false, DlNot(convert(f.arg())));
-    default: refuse();
+    dl_formula c = std::move(done_.back());
+    done_.pop_back();
+    return c;
   }
-}
+
+ private:
+  // A formula to convert; a binary one whose left operand is converted
+  // (the last of done_); one whose operands are converted (the last one or
+  // two of done_) and wait to be combined.
+  enum class Stage : std::uint8_t { Descend, AfterLeft, Combine };
+  struct Step {
+    const formula* f;
+    Stage stage;
+  };
+
+  void descend(const formula& f) {
+    switch (f.kind()) {
+      case Kind::TRUE: done_.push_back(DlTop()); return;
+      case Kind::FALSE: done_.push_back(DlBottom()); return;
+      case Kind::AP: done_.push_back(atom(f.name())); return;
+      case Kind::NOT: case Kind::EX: case Kind::AX: case Kind::MIN: case Kind::MAX:
+      case Kind::MORETHAN: case Kind::MAXEXCEPT:
+        todo_.push_back({&f, Stage::Combine});
+        todo_.push_back({&f.arg(), Stage::Descend});
+        return;
+      case Kind::OR: case Kind::AND: case Kind::EQU: case Kind::IMP:
+        todo_.push_back({&f, Stage::AfterLeft});
+        todo_.push_back({&f.left(), Stage::Descend});
+        return;
+      default: refuse();
+    }
+  }
+
+  void combine(const formula& f) {
+    dl_formula a = pop();
+    switch (f.kind()) {
+      case Kind::NOT: a = DlNot(std::move(a)); break;
+      case Kind::EX: a = DlSome(f.role(), false, std::move(a)); break;
+      case Kind::AX: a = DlAll(f.role(), false, std::move(a)); break;
+      case Kind::MIN: a = DlMin(f.grade(), f.role(), false, std::move(a)); break;
+      case Kind::MAX: a = DlMax(f.grade(), f.role(), false, std::move(a)); break;
+      case Kind::MORETHAN: a = DlMin(wrap_add(f.grade(), 1), f.role(), false, std::move(a)); break;
+      case Kind::MAXEXCEPT: a = DlMax(f.grade(), f.role(), false, DlNot(std::move(a))); break;
+      default: {
+        dl_formula l = pop();
+        if (f.kind() == Kind::OR) a = DlOr(std::move(l), std::move(a));
+        if (f.kind() == Kind::AND) a = DlAnd(std::move(l), std::move(a));
+        if (f.kind() == Kind::EQU) a = DlEquiv(std::move(l), std::move(a));
+        if (f.kind() == Kind::IMP) a = DlImp(std::move(l), std::move(a));
+      }
+    }
+    done_.push_back(std::move(a));
+  }
+
+  dl_formula pop() {
+    dl_formula c = std::move(done_.back());
+    done_.pop_back();
+    return c;
+  }
+
+  // Names are symbols: equal names are one text, found by its address.
+  const dl_formula& atom(const std::string& name) {
+    auto it = atoms_.find(&name);
+    if (it != atoms_.end()) return it->second;
+    if (isNominal(name)) refuse();
+    return atoms_.emplace(&name, DlAtom(name)).first->second;
+  }
+
+  std::deque<Step> todo_;
+  std::vector<dl_formula> done_;
+  std::unordered_map<const std::string*, dl_formula> atoms_;
+};
+
+dl_formula convert(const formula& f) { return Converter().convert(f); }
 
 }  // namespace
 
