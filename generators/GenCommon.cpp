@@ -6,6 +6,7 @@
 #include "CoAlgFormula.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
+#include "runtime/symbol.hpp"
 
 namespace zerl {
 namespace {
@@ -29,8 +30,19 @@ Gen<std::string> named(const GenCommon::PrefixNamer& name, const GenCommon::NonU
   return gen::map(Gen<std::int64_t>(index), name);
 }
 
+// The same draws with the n names made once. Their symbols stay alive, so
+// that the formulas made of them find their names interned.
 Gen<std::string> named(const GenCommon::PrefixNamer& name, std::int64_t n) {
-  return named(name, GenCommon::NonUniformNat(n));
+  std::vector<std::string> names;
+  std::vector<Symbol> symbols;
+  for (std::int64_t i = 0; i < n; ++i) {
+    names.push_back(name(i));
+    symbols.emplace_back(names.back());
+  }
+  return gen::map(Gen<std::int64_t>(GenCommon::NonUniformNat(n)),
+                  [names = std::move(names), symbols = std::move(symbols)](std::int64_t i) {
+                    return names[static_cast<std::size_t>(i)];
+                  });
 }
 
 }  // namespace
