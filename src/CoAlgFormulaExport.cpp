@@ -84,14 +84,16 @@ void put_prob_role(Out& buf, const std::string& role) {
 
 // The texts the work list holds.
 enum class Text : std::uint8_t { None, Close, Or, And, Equ, Imp, Norm, Chc, NegOpen };
-constexpr const char* kTexts[] = {"", ")", " | ", " & ", " <=> ", " => ", " =o ", " + ", "(~"};
+constexpr std::string_view kTexts[] = {"", ")", " | ", " & ", " <=> ", " => ", " =o ", " + ", "(~"};
 
 // Printing runs on an explicit work list, so formulas nested millions deep
 // print without deep recursion. An item is a text followed by a formula
 // printed as the argument of a node of priority `parent` (either may be
 // absent); a binary node leaves one item, its operator and right operand,
-// which also carries the closing bracket of the node. The list grows in chunks: a long chain leaves one item per level, and
-// copying the whole list on growth would cost more than the printing.
+// which also carries the closing bracket of the node. The list grows in
+// chunks, as a long chain leaves one item per level and copying the whole
+// list on growth would cost more than the printing; it is kept from one
+// formula to the next.
 struct Item {
   const formula* f;
   Text text;
@@ -104,7 +106,9 @@ constexpr std::int8_t kWhole = -2;
 
 template <class Out>
 void put_node(Out& buf, const formula& root) {
-  std::deque<Item> todo{{&root, Text::None, kWhole, false}};
+  thread_local std::deque<Item> todo;
+  todo.clear();
+  todo.push_back({&root, Text::None, kWhole, false});
   auto push_text = [&](Text t) { todo.push_back({nullptr, t, 0, false}); };
   auto push = [&](const formula& f, int parent, Text before = Text::None, bool close = false) {
     todo.push_back({&f, before, static_cast<std::int8_t>(parent), close});
