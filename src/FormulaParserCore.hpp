@@ -29,6 +29,13 @@ struct Cell {
 
 enum class Entry : std::uint8_t { Formula, SortedFormula, Query };
 
+// The standard hash of a text, as a hasher of our own: tables with it look
+// a key up by its hash at any size instead of comparing it with every key
+// while they are small.
+struct NameHash {
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 struct ParseContext {
   std::string_view text;
   std::vector<formula> slots;
@@ -38,10 +45,11 @@ struct ParseContext {
   std::vector<Cell<std::int64_t>> group_cells;
   std::vector<std::pair<std::int64_t, std::int64_t>> sorteds;  // sort, slot
   std::vector<Cell<std::int64_t>> sorted_cells;
-  std::unordered_map<std::string_view, int> bound;  // binders open now
+  std::unordered_map<std::string_view, int, NameHash> bound;  // binders open now
   // One shared leaf per name: atoms and variables.
-  std::unordered_map<std::string_view, formula> atoms;
-  std::unordered_map<std::string_view, formula> vars;
+  using Leaves = std::unordered_map<std::string_view, formula, NameHash>;
+  Leaves atoms;
+  Leaves vars;
 
   std::int64_t expr_result = -1;
   std::int64_t sorted_result = -1;
@@ -66,7 +74,7 @@ struct ParseContext {
   std::int64_t name_expr(std::int64_t offset);
   // The shared leaf of a name.
   template <class Make>
-  const formula& leaf(std::unordered_map<std::string_view, formula>& leaves, std::string_view n, Make make) {
+  const formula& leaf(Leaves& leaves, std::string_view n, Make make) {
     auto it = leaves.find(n);
     if (it == leaves.end()) it = leaves.emplace(n, make(std::string(n))).first;
     return it->second;
