@@ -1,9 +1,11 @@
 #include "runtime/input.hpp"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/error.hpp"
@@ -47,12 +49,28 @@ struct Bytes {
   std::size_t size() const { return a.size(); }
 };
 
+// Resizes text to n bytes; fresh memory of a large text is asked for as
+// huge pages before it is touched: far fewer page faults than 4 KiB pages.
+void resize_on_huge_pages(std::string& text, std::size_t n) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  if (n >= 2 * kHuge && n > text.capacity()) {
+    text.reserve(n);
+    constexpr std::uintptr_t kPage = 4096;
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t start = (at + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t end = (at + n) & ~(kPage - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  }
+  text.resize(n);
+}
+
 }  // namespace
 
 std::string read_lines(int fd) {
-  std::string text(first_room(fd) + 1, '\0');
+  std::string text;
+  resize_on_huge_pages(text, first_room(fd) + 1);
   // One byte for the newline.
-  text.resize(read_all(fd, text, 1, [](std::string& t, std::size_t n) { t.resize(n); }));
+  text.resize(read_all(fd, text, 1, resize_on_huge_pages));
   return text;
 }
 
