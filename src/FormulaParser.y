@@ -12,8 +12,14 @@ namespace zerl::parser_detail { struct ParseContext; }
 #include "FormulaLexer.hpp"
 #include "CoAlgFormulaBuilders.hpp"
 #include "FormulaParserCore.hpp"
+#include "runtime/zeroed.hpp"
 // Deep nesting is bounded by memory, not by the engine's default of 10000.
 #define YYMAXDEPTH 100000000
+// The engine's stacks double as they grow: large ones lie on huge pages.
+static void* stack_alloc(std::size_t bytes);
+static void stack_free(void* p);
+#define YYMALLOC stack_alloc
+#define YYFREE stack_free
 using namespace zerl;
 using namespace zerl::parser_detail;
 static void yyerror(ParseContext* ctx, const char* msg);
@@ -372,6 +378,25 @@ expr:
 %%
 
 static void yyerror(ParseContext* ctx, const char* msg) { ctx->engine_error = msg; }
+
+// A block starts with its size; null when there is no memory, which the
+// engine reports as its stack exhausted.
+static void* stack_alloc(std::size_t bytes) {
+  constexpr std::size_t kHead = alignof(std::max_align_t);
+  try {
+    auto* p = static_cast<char*>(zeroed_memory::allocate(bytes + kHead));
+    *reinterpret_cast<std::size_t*>(p) = bytes + kHead;
+    return p + kHead;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+static void stack_free(void* p) {
+  if (p == nullptr) return;
+  char* block = static_cast<char*>(p) - alignof(std::max_align_t);
+  zeroed_memory::release(block, *reinterpret_cast<std::size_t*>(block));
+}
 
 namespace {
 
