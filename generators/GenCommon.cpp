@@ -75,10 +75,16 @@ NonUniformNat::NonUniformNat(std::int64_t n) {
     total += static_cast<std::uint64_t>(2 * (n - i));
     ends_.push_back(total);
   }
+  if (total <= 4096 && n <= 256) {
+    value_of_.reserve(total);
+    for (std::uint64_t r = 0; r < total; ++r)
+      value_of_.push_back(static_cast<std::uint8_t>(std::upper_bound(ends_.begin(), ends_.end(), r) - ends_.begin()));
+  }
 }
 
 std::int64_t NonUniformNat::operator()(RandomState& rs) const {
   const std::uint64_t r = rs.below(ends_.empty() ? 0 : ends_.back());
+  if (r < value_of_.size()) return value_of_[r];
   return std::upper_bound(ends_.begin(), ends_.end(), r) - ends_.begin();
 }
 

@@ -98,6 +98,8 @@ class NonUniformNat {
 
  private:
   std::vector<std::uint64_t> ends_;  // cumulative weights
+  // For small total weights, the value of each draw below the total.
+  std::vector<std::uint8_t> value_of_;
 };
 
 // NonUniformNat(n) as a generator.
