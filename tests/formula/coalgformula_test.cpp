@@ -8,6 +8,7 @@
 #include "CoAlgFormula.hpp"
 #include "ZerlUtils.hpp"
 #include "runtime/error.hpp"
+#include "support/coalg_message.hpp"
 
 namespace {
 
@@ -16,16 +17,7 @@ using namespace zerl;
 formula p() { return AP("p"); }
 formula q() { return AP("q"); }
 
-// The message of the CoAlgException that f throws.
-template <class F>
-std::string coalg_message(F&& f) {
-  try {
-    f();
-  } catch (const CoAlgException& e) {
-    return e.message;
-  }
-  return "<no exception>";
-}
+using zerl::test::coalg_message;
 
 // The node carried by the ConversionException that f throws.
 template <class F>

@@ -5,6 +5,7 @@
 
 #include "CoAlgFormula.hpp"
 #include "runtime/job.hpp"
+#include "support/coalg_message.hpp"
 
 namespace {
 
@@ -13,15 +14,7 @@ using namespace zerl;
 formula p() { return AP("p"); }
 formula q() { return AP("q"); }
 
-template <class F>
-std::string coalg_message(F&& f) {
-  try {
-    f();
-  } catch (const CoAlgException& e) {
-    return e.message;
-  }
-  return "<no exception>";
-}
+using zerl::test::coalg_message;
 
 TEST(Gensym, NamesInLowerCaseHex) {
   gensym_init();

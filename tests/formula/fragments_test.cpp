@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CoAlgFormula.hpp"
+#include "support/coalg_message.hpp"
 
 namespace {
 
@@ -15,16 +16,7 @@ formula Y() { return VAR("Y"); }
 formula Z() { return VAR("Z"); }
 formula ax(formula f) { return AX("r", std::move(f)); }
 
-// The message of the CoAlgException that f throws, or "" when it returns.
-template <class F>
-std::string coalg_message(F&& f) {
-  try {
-    f();
-  } catch (const CoAlgException& e) {
-    return e.message;
-  }
-  return "";
-}
+using zerl::test::coalg_message;
 
 struct Case {
   const char* what;

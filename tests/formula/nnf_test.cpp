@@ -5,6 +5,7 @@
 
 #include "CoAlgFormula.hpp"
 #include "runtime/job.hpp"
+#include "support/coalg_message.hpp"
 
 namespace {
 
@@ -14,15 +15,7 @@ formula p() { return AP("p"); }
 formula q() { return AP("q"); }
 formula X() { return VAR("X"); }
 
-template <class F>
-std::string coalg_message(F&& f) {
-  try {
-    f();
-  } catch (const CoAlgException& e) {
-    return e.message;
-  }
-  return "<no exception>";
-}
+using zerl::test::coalg_message;
 
 struct Case {
   const char* what;
@@ -122,7 +115,7 @@ TEST(Nnf, CtlMessages) {
       {"not af", NOT(af), neg},
       {"not not af", NOT(NOT(af)), pos},
       {"max", MAX(1, "r", af), neg},
-      {"min 0 skips", MIN(0, "r", af), "<no exception>"},
+      {"min 0 skips", MIN(0, "r", af), ""},
       {"or: first operand first", OR(NOT(af), ag), neg},
       {"imp: second operand first", IMP(af, ag), pos},
       {"imp left", IMP(af, q()), neg},
@@ -133,7 +126,7 @@ TEST(Nnf, CtlMessages) {
       {"neg imp: negated b first", NOT(IMP(af, ag)), neg},
       {"neg equ: negated a first", NOT(EQU(af, ag)), neg},
       {"neg equ: then b", NOT(EQU(p(), af)), pos},
-      {"neg min 0 skips", NOT(MIN(0, "r", af)), "<no exception>"},
+      {"neg min 0 skips", NOT(MIN(0, "r", af)), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(coalg_message([&] { nnf(c.in); }), c.msg) << c.what;
   EXPECT_EQ(coalg_message([&] { nnfNeg(ag); }), neg);

@@ -392,7 +392,12 @@ TEST(ModelGenRandom, MonoGivesTheBlankLabelToRelationalFramesOnly) {
   for (const std::string frame : {"GML", "PML", "PML_gen"}) {
     const ProcessResult r = run({"-mono", "-frame", frame, "-states", "2"});
     ASSERT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("a0"), std::string::npos) << frame;
+    // Labels are drawn, so look for any of them.
+    bool labelled = false;
+    for (std::size_t at = r.out.find(" a"); at != std::string::npos && !labelled; at = r.out.find(" a", at + 1)) {
+      labelled = at + 2 < r.out.size() && r.out[at + 2] >= '0' && r.out[at + 2] <= '9';
+    }
+    EXPECT_TRUE(labelled) << frame << ":\n" << r.out;
     read(r.out);
   }
 }

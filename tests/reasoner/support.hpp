@@ -13,6 +13,7 @@
 #include "CoAlgMiscTables.hpp"
 #include "MiscSolver.hpp"
 #include "ZerlParser.hpp"
+#include "support/coalg_message.hpp"
 
 namespace reasoner_test {
 
@@ -33,15 +34,6 @@ class Reasoner : public ::testing::Test {
   }
 };
 
-// The message of the CoAlgException that f raises.
-template <class F>
-std::string coalg_message(F&& f) {
-  try {
-    f();
-  } catch (const CoAlgException& e) {
-    return e.message;
-  }
-  return "<no exception>";
-}
+using zerl::test::coalg_message;
 
 }  // namespace reasoner_test
