@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAN_DIR ?= build-san
 SAN_FLAGS ?= -O1 -DNDEBUG
 
-.PHONY: all deps configure build test test-sanitize demo bench clean
+.PHONY: all deps configure build programs test test-sanitize demo bench clean
 
 all: build
 
@@ -22,6 +22,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The four programs and what they link, nothing of the tests or benchmarks.
+PROGRAMS = zerl-formula-gen zerl-model-gen zerl-formula-cvt zerl-model-cvt
+programs: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)
+
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -32,7 +37,7 @@ test-sanitize: deps
 	@cmake --build $(SAN_DIR) -j $(JOBS)
 	@cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS) -LE no-sanitizer
 
-demo: build
+demo: programs
 	@bash scripts/demo.sh $(BUILD_DIR)
 
 bench: build
