@@ -1,5 +1,6 @@
 #include "model-gen/VOZerezuGames.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -32,7 +33,12 @@ class View {
  public:
   View(const Paritygame::paritygame& g, bool short_exit) : g_(g), shift_(short_exit ? 2 : 0) {}
 
-  std::size_t states() const { return g_.cells.size() + static_cast<std::size_t>(shift_); }
+  // The states a structure may name; state 0 of the short exit names state
+  // 2 even when the game has no node.
+  std::size_t named_states() const {
+    const std::size_t n = g_.cells.size() + static_cast<std::size_t>(shift_);
+    return shift_ > 0 ? std::max<std::size_t>(n, 3) : n;
+  }
 
   player owner(node u) const {
     return u < shift_ ? Paritygame::plr_even : Paritygame::pg_get_owner(g_, u - shift_);
@@ -56,8 +62,8 @@ class Builder {
  public:
   Builder(const functor& frame, const View& view)
       : frame_(frame), view_(view), a0_(Model::id(GenCommon::relation_name(0))) {
-    worlds_.reserve(view.states());
-    for (std::size_t u = 0; u < view.states(); ++u)
+    worlds_.reserve(view.named_states());
+    for (std::size_t u = 0; u < view.named_states(); ++u)
       worlds_.push_back(Model::id(GenCommon::world_name(static_cast<std::int64_t>(u))));
   }
 

@@ -860,6 +860,39 @@ TEST(ModelGenGames, WithoutAgentsTheLargestSuccessorStays) {
   }
 }
 
+TEST(ModelGenGames, ShortExitOfAGameWithoutNodes) {
+  // s1 loops, s0 leads to s1 and to s2, which is no world.
+  struct Frame {
+    std::string name, s1, s0;
+  };
+  const std::vector<Frame> frames = {
+      {"K", "[ a0: { s1 } ]", "[ a0: { s2, s1 } ]"},
+      {"KD", "[ a0: { s1 } ]", "[ a0: { s2, s1 } ]"},
+      {"GML", "[ a0: [ s1: 10 ] ]", "[ a0: [ s1: 5, s2: 5 ] ]"},
+      {"PML", "[ a0: [ s1: 1/1 ] ]", "[ a0: [ s1: 1/2, s2: 1/2 ] ]"},
+      {"CL", "( 1, 1, 1, [ ( 1, 1, 1 ): s1 ] )", "( 2, 1, 1, [ ( 1, 1, 1 ): s1, ( 2, 1, 1 ): s2 ] )"},
+  };
+  const std::vector<std::vector<std::string>> games = {
+      {"laddergame", "0"},
+      {"cliquegame", "0"},
+      {"recursiveladder", "0"},
+      {"recursivedullgame", "0"},
+      {"randomgame", "0", "3", "1", "2"},
+      {"steadygame", "0", "1", "1", "1", "1"},
+      {"clusteredrg", "0", "3", "1", "2", "2", "2", "3", "1", "2"},
+  };
+  for (const Frame& f : frames) {
+    for (const auto& game : games) {
+      std::vector<std::string> args = {"-frame", f.name, "-short", "-pggame"};
+      args.insert(args.end(), game.begin(), game.end());
+      const functor_element got = model_of(args);
+      const functor_element want =
+          read("[ s1: ( { eloise, p0 }, " + f.s1 + " ), s0: ( { eloise, p0 }, " + f.s0 + " ) ]");
+      EXPECT_TRUE(got.same(want)) << command(args) << "\n" << string_of_fe(got);
+    }
+  }
+}
+
 TEST(ModelGenGames, GeneratorsReportTheirOwnErrors) {
   // Help on standard output and exit status 1.
   const ProcessResult help = run({"-pggame", "laddergame"});
@@ -875,6 +908,9 @@ TEST(ModelGenGames, GeneratorsReportTheirOwnErrors) {
        "File \"generators/model-gen/VOZerezuGames\", line 90, characters 4-9: Pattern matching failed"},
       {{"-frame", "PML_gen", "-short", "-pggame", "laddergame", "0"},
        "File \"generators/model-gen/VOZerezuGames\", line 90, characters 4-9: Pattern matching failed"},
+      // The neighbourhoods of s0 look up the successors of s2.
+      {{"-frame", "Monotone", "-short", "-pggame", "laddergame", "0"},
+       "Invalid_argument(\"index out of bounds\")"},
   };
   for (const auto& [args, report] : cases) {
     const ProcessResult r = run(args);
