@@ -65,17 +65,25 @@ void self_init() {
 
 std::int64_t draw(std::int64_t bound) { return random_int(bound); }
 
-std::int64_t randrange(std::int64_t lo, std::int64_t hi) { return lo + draw(hi - lo + 1); }
+namespace {
+
+// hi - lo + 1, wrapping at 63 bits as the integers do.
+std::int64_t range_size(std::int64_t lo, std::int64_t hi) { return wrap_add(wrap_add(hi, -lo), 1); }
+
+}  // namespace
+
+std::int64_t randrange(std::int64_t lo, std::int64_t hi) { return wrap_add(lo, draw(range_size(lo, hi))); }
 
 std::vector<std::int64_t> get_pairwise_different_from_range(std::int64_t k, std::int64_t lo, std::int64_t hi) {
-  const std::int64_t n = hi - lo + 1;
+  const std::int64_t n = range_size(lo, hi);
   if (k > n) throw Not_Enough_Choices();
   if (k < 0) throw InvalidArgument("Array.init");
   const std::int64_t m = n - k + 1;
   std::vector<std::int64_t> r(static_cast<std::size_t>(k));
   for (auto& x : r) x = draw(m);
   std::sort(r.begin(), r.end());
-  for (std::size_t i = 0; i < r.size(); ++i) r[i] += static_cast<std::int64_t>(i) + lo;
+  for (std::size_t i = 0; i < r.size(); ++i)
+    r[i] = wrap_add(r[i], wrap_add(static_cast<std::int64_t>(i), lo));
   return r;
 }
 

@@ -75,7 +75,7 @@ void self_init();
 // positive fails with Invalid_argument "Random.int".
 std::int64_t draw(std::int64_t bound);
 
-// Uniform in lo .. hi.
+// Uniform in lo .. hi: lo + draw(hi - lo + 1), wrapping at 63 bits.
 std::int64_t randrange(std::int64_t lo, std::int64_t hi);
 // k distinct integers of lo .. hi in increasing order: k draws below
 // n - k + 1, sorted, entry i raised by lo + i. Not every subset is equally

@@ -26,7 +26,7 @@ paritygame random_game_func(const std::vector<std::string>& words) {
   const bool self_cycles = words.size() == 4;
   self_init();
   return pg_init(n, [&](node i) {
-    const std::int64_t degree = l + draw(wrap_add(h - l, 1));
+    const std::int64_t degree = randrange(l, h);
     std::vector<std::int64_t> picked = get_pairwise_different_from_range(degree, 0, self_cycles ? n - 1 : n - 2);
     std::vector<node> succs(picked.begin(), picked.end());
     if (!self_cycles) {

@@ -901,6 +901,7 @@ TEST(ModelGenGames, GeneratorsReportTheirOwnErrors) {
   const std::string usage = "Usage: laddergame n\n\n       where n = n-th ladder game\n\n";
   ASSERT_GE(help.out.size(), usage.size());
   EXPECT_EQ(help.out.substr(help.out.size() - usage.size()), usage);
+  const std::string kMin = "-4611686018427387904", kMax = "4611686018427387903";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"-pggame", "laddergame", "x"}, "Failure(\"int_of_string\")"},
       {{"-pggame", "recursivedullgame", "1", "2"}, "Failure(\"specify index of game\")"},
@@ -911,6 +912,12 @@ TEST(ModelGenGames, GeneratorsReportTheirOwnErrors) {
       // The neighbourhoods of s0 look up the successors of s2.
       {{"-frame", "Monotone", "-short", "-pggame", "laddergame", "0"},
        "Invalid_argument(\"index out of bounds\")"},
+      // Ranges of more than the largest integer: out-degrees, breadths and
+      // inter-connection edges.
+      {{"-pggame", "clusteredrg", "10", "3", kMin, kMax, "2", "2", "3", "1", "2"}, "Invalid_argument(\"Random.int\")"},
+      {{"-pggame", "clusteredrg", "10", "3", "1", "2", "2", kMin, kMax, "1", "2"}, "Invalid_argument(\"Random.int\")"},
+      {{"-pggame", "clusteredrg", "10", "3", "1", "2", "2", "2", "3", kMin, kMax}, "Invalid_argument(\"Random.int\")"},
+      {{"-pggame", "randomgame", "3", "3", kMin, kMax}, "Invalid_argument(\"Random.int\")"},
   };
   for (const auto& [args, report] : cases) {
     const ProcessResult r = run(args);

@@ -43,6 +43,13 @@ TEST(RandomUtilsTest, DrawsStayInRange) {
   }
   EXPECT_TRUE(low && high);
   expect_invalid([] { RU::randrange(3, 2); }, "Random.int");
+  // The size of the range wraps at 63 bits.
+  expect_invalid([] { RU::randrange(zerl::kMinInt, zerl::kMaxInt); }, "Random.int");
+  expect_invalid([] { RU::randrange(-1, zerl::kMaxInt); }, "Random.int");
+  const std::int64_t wrapped = RU::randrange(zerl::kMaxInt, zerl::kMinInt);  // a range of 2
+  EXPECT_TRUE(wrapped == zerl::kMaxInt || wrapped == zerl::kMinInt) << wrapped;
+  EXPECT_THROW(RU::get_pairwise_different_from_range(1, zerl::kMinInt, zerl::kMaxInt),
+               RU::Not_Enough_Choices);
   expect_invalid([] { RU::draw(0); }, "Random.int");
   EXPECT_EQ(RU::system_seed().size(), 4u);
 }
