@@ -113,6 +113,9 @@ std::string current_error_report() {
     return e.report();
   } catch (const std::bad_alloc&) {
     return OutOfMemory().report();
+  } catch (const std::length_error&) {
+    // A container asked for more than it can ever hold.
+    return OutOfMemory().report();
   } catch (const std::out_of_range&) {
     return InvalidArgument("index out of bounds").report();
   } catch (const std::exception& e) {

@@ -120,6 +120,11 @@ TEST(FormulaGenCommandLine, UnhandledErrorsWhileReading) {
   expect_run({"-agents", "-1", "-help"}, "", "Fatal error: exception Invalid_argument(\"List.init\")\n", 2);
 }
 
+TEST(FormulaGenCommandLine, HugeRequestsReportOutOfMemory) {
+  const std::string huge = "4611686018427387903";
+  expect_run({"-series", "mc-parity-game-k", "-depth", huge}, "", "Fatal error: exception Out of memory\n", 2);
+}
+
 // The forty names with the series, records, indices and sizes they stand
 // for; d is -depth, a is -amount.
 using Expected = std::function<std::vector<formula>(std::int64_t d, std::int64_t a)>;
@@ -406,6 +411,12 @@ TEST_F(FormulaGenFiles, EachFileGuardedOnItsOwn) {
 TEST_F(FormulaGenFiles, MissingDirectoryWritesNothing) {
   expect_run({"-series", "cardi", "-output", (dir_ / "no" / "such" / "p").string()}, "", "", 0);
   expect_run({"-amount", "5", "-output", (dir_ / "none" / "").string()}, "", "", 0);
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(FormulaGenFiles, HugeAmountRunsOutOfMemoryBeforeAnyFile) {
+  expect_run({"-amount", "4611686018427387903", "-output", prefix()}, "", "Fatal error: exception Out of memory\n",
+             2);
   EXPECT_TRUE(files().empty());
 }
 

@@ -312,6 +312,22 @@ TEST(ModelGenCommandLine, ErrorsOfHandlersAndJobsEndTheRunUnhandled) {
   }
 }
 
+TEST(ModelGenCommandLine, HugeRequestsReportOutOfMemory) {
+  const std::string huge = "4611686018427387903";
+  const std::vector<std::vector<std::string>> cases = {
+      {"-frame", "CL", "-agents", "1", "-actions", huge, "-states", "1"},
+      {"-series", "CGFModulo", "-agents", "1", "-states", huge},
+      {"-pggame", "steadygame", huge, "1", "2", "1", "2"},
+      {"-pggame", "clusteredrg", huge, "3", "1", "2", "0", "2", "3", "1", "2"},
+  };
+  for (const auto& args : cases) {
+    const ProcessResult r = run(args);
+    EXPECT_EQ(r.out, "") << command(args);
+    EXPECT_EQ(r.err, fatal("Out of memory")) << command(args);
+    EXPECT_EQ(r.status, 2) << command(args);
+  }
+}
+
 TEST(ModelGenCommandLine, SettingsThatNeedNothingToBeDrawnAreAccepted) {
   // Without worlds nothing is drawn that could fail; the labels still are.
   EXPECT_TRUE(bindings(model_of({"-frame", "CL", "-actions", "0", "-states", "0"})).empty());

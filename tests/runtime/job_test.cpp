@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Pattern matching failed\n",
                    2},
         ReportCase{"oom", "", "Fatal error: exception Out of memory\n", 2},
+        ReportCase{"toolong", "", "Fatal error: exception Out of memory\n", 2},
         ReportCase{"hook", "from hook", "Fatal error: exception Failure(\"after hook\")\n", 2}),
     [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "runtime/error.hpp"
 #include "runtime/job.hpp"
@@ -56,6 +57,10 @@ const std::map<std::string, void (*)()> kCases = {
     {"oom", [] {
        volatile std::size_t huge = std::size_t{1} << 62;
        kept = ::operator new(huge);
+     }},
+    {"toolong", [] {
+       std::vector<char> v;
+       v.reserve(v.max_size() + std::size_t{1});
      }},
     {"hook", [] {
        zerl::at_exit([] { zerl::out().put("from hook"); });
