@@ -104,9 +104,7 @@ void cl_set_agents(const std::vector<std::int64_t>& a) {
 
 void cl_set_num_agents(std::int64_t n) {
   if (n < 0) throw InvalidArgument("Array.init");
-  std::vector<std::int64_t> a;
-  for (std::int64_t i = 1; i <= n; ++i) a.push_back(i);
-  g_agents = std::make_shared<const std::vector<std::int64_t>>(std::move(a));
+  g_agents = std::make_shared<const std::vector<std::int64_t>>(TList::range(1, n));
 }
 
 }  // namespace zerl

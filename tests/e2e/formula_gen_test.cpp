@@ -122,7 +122,9 @@ TEST(FormulaGenCommandLine, UnhandledErrorsWhileReading) {
 
 TEST(FormulaGenCommandLine, HugeRequestsReportOutOfMemory) {
   const std::string huge = "4611686018427387903";
-  expect_run({"-series", "mc-parity-game-k", "-depth", huge}, "", "Fatal error: exception Out of memory\n", 2);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-series", "mc-parity-game-k", "-depth", huge}, {"-agents", huge}})
+    expect_run(args, "", "Fatal error: exception Out of memory\n", 2);
 }
 
 // The forty names with the series, records, indices and sizes they stand

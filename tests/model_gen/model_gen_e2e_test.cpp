@@ -315,6 +315,7 @@ TEST(ModelGenCommandLine, ErrorsOfHandlersAndJobsEndTheRunUnhandled) {
 TEST(ModelGenCommandLine, HugeRequestsReportOutOfMemory) {
   const std::string huge = "4611686018427387903";
   const std::vector<std::vector<std::string>> cases = {
+      {"-agents", huge},  // the agent set is sized before it is filled
       {"-frame", "CL", "-agents", "1", "-actions", huge, "-states", "1"},
       {"-series", "CGFModulo", "-agents", "1", "-states", huge},
       {"-pggame", "steadygame", huge, "1", "2", "1", "2"},
