@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -137,8 +138,13 @@ std::string help_text(std::size_t indent, const std::vector<Args::arg_option<C>>
     Args::help(*w, indent, options);
     w->close();
   }
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::remove(path.c_str());
+  return text;
 }
 
 TEST(Args, HelpOfTheConverters) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -17,20 +18,31 @@
 namespace zerl::GenAndComp::test {
 
 namespace {
+
+std::string& made_scratch_dir() {
+  static std::string dir;
+  return dir;
+}
+
 // The library is started up as the programs start it, once static
-// initialisation is over.
+// initialisation is over; the scratch directory goes when the tests end.
 struct StartUp : ::testing::Environment {
   void SetUp() override { GenAndComp_init(); }
+  void TearDown() override {
+    if (!made_scratch_dir().empty()) std::filesystem::remove_all(made_scratch_dir());
+  }
 };
 [[maybe_unused]] ::testing::Environment* const start_up = ::testing::AddGlobalTestEnvironment(new StartUp);
+
 }  // namespace
 
 std::string scratch_dir() {
-  static const std::string dir = [] {
-    std::string pattern = "/tmp/genandcomp_test.XXXXXX";
+  std::string& dir = made_scratch_dir();
+  if (dir.empty()) {
+    std::string pattern = ::testing::TempDir() + "genandcomp_test.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    return pattern;
-  }();
+    dir = pattern;
+  }
   return dir;
 }
 

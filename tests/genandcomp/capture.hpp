@@ -18,7 +18,8 @@ struct Captured {
 // What body writes on descriptors 1 and 2 (the writers flushed at its end).
 Captured capture(const std::function<void()>& body);
 
-// A fresh directory of this process.
+// A fresh directory of this process under the test runner's temporary
+// folder, removed with all it holds when the tests end.
 std::string scratch_dir();
 std::string read_file(const std::string& path);
 
