@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -253,7 +254,8 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   char buf[1 << 16];
   try {
     for (;;) {
-      if (!detail::wait_readable(outp.read.get())) {
+      pollfd output[1] = {{outp.read.get(), POLLIN, 0}};
+      if (!detail::wait_for(output)) {
         ended = false;
         break;
       }
@@ -269,9 +271,9 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   }
   if (ended && !answer && !line.empty()) answer = answerPattern.search(line);
   const double stop = detail::now();
-  if (!noLimit) detail::disarm_alarm();
+  const bool timedOut = noLimit ? detail::alarm_fired() : detail::disarm_alarm();
 
-  if (detail::take_alarm() || !ended) {
+  if (timedOut || !ended) {
     if (noLimit) throw AssertFailure(kSource, 1076, 16);
     detail::kill_and_reap(solver);
     detail::kill_and_reap(feeder);

@@ -1,13 +1,15 @@
 #include "genAndCompTimed.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,11 +17,35 @@
 #include "runtime/job.hpp"
 #include "runtime/writer.hpp"
 
+// Older C libraries name the thread of a thread-directed timer only by the
+// union member.
+#ifndef sigev_notify_thread_id
+#define sigev_notify_thread_id _sigev_un._tid
+#endif
+
 namespace zerl::GenAndComp {
 
 namespace {
 
-std::atomic<bool> fired{false};
+std::int64_t monotonic_ns() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// The running arming: its generation (0 when none) and its deadline on the
+// monotonic clock; and the generation that the handler saw fire. A firing
+// counts for the running arming alone, and only once its deadline has
+// passed (give or take a millisecond), so that a late signal of an earlier
+// arming, or a signal sent from elsewhere, is ignored.
+std::atomic<std::uint64_t> generations{0};
+std::atomic<std::uint64_t> armed{0};
+std::atomic<std::int64_t> deadline{0};
+std::atomic<std::uint64_t> fired{0};
+constexpr std::int64_t kSlackNs = 1'000'000;
+// Far enough for any limit, near enough for the nanoseconds to fit.
+constexpr std::int64_t kMaxSeconds = std::int64_t{1} << 30;
+
 // The wake-up pipe: the handler writes its read end readable. Both ends are
 // non-blocking and close-on-exec; made once, before the first alarm.
 std::atomic<int> wake_read{-1};
@@ -39,60 +65,119 @@ void drain_wake_pipe() {
   }
 }
 
+// The timer of this thread, which signals this thread alone: made at its
+// first arming, deleted when the thread ends. A forked child has no timer
+// of its parent's, and makes its own.
+struct ThreadTimer {
+  timer_t id{};
+  bool made = false;
+};
+thread_local ThreadTimer thread_timer;
+
+struct ThreadTimerDeleter {
+  ~ThreadTimerDeleter() {
+    if (thread_timer.made) timer_delete(thread_timer.id);
+  }
+};
+
+timer_t this_thread_timer() {
+  if (!thread_timer.made) {
+    static const int forgotten_in_child = pthread_atfork(nullptr, nullptr, [] { thread_timer.made = false; });
+    (void)forgotten_in_child;
+    static thread_local ThreadTimerDeleter deleter;
+    (void)deleter;
+    sigevent ev{};
+    ev.sigev_notify = SIGEV_THREAD_ID;
+    ev.sigev_signo = SIGALRM;
+    ev.sigev_notify_thread_id = gettid();
+    if (timer_create(CLOCK_MONOTONIC, &ev, &thread_timer.id) != 0)
+      throw SysError(std::string("timer_create: ") + std::strerror(errno));
+    thread_timer.made = true;
+  }
+  return thread_timer.id;
+}
+
 }  // namespace
 
 void alarmHandler(int) {
   const int saved = errno;
-  fired.store(true);
-  const int fd = wake_write.load();
-  if (fd >= 0) {
-    const char byte = 0;
-    [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
+  const std::uint64_t g = armed.load();
+  if (g != 0 && monotonic_ns() >= deadline.load() - kSlackNs) {
+    fired.store(g);
+    const int fd = wake_write.load();
+    if (fd >= 0) {
+      const char byte = 0;
+      [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
+    }
   }
   errno = saved;
 }
 
 void checkTimeout() {
-  if (fired.load(std::memory_order_relaxed)) throw Timeout();
+  if (detail::alarm_fired()) throw Timeout();
 }
 
 namespace detail {
 
 void arm_alarm(std::int64_t seconds) {
   ensure_wake_pipe();
-  fired.store(false);
   drain_wake_pipe();
-  alarm(seconds > UINT_MAX ? UINT_MAX : static_cast<unsigned>(seconds));
+  const timer_t timer = this_thread_timer();
+  const std::int64_t when = monotonic_ns() + std::min(seconds, kMaxSeconds) * 1'000'000'000;
+  // Published before the timer runs: its firing finds them.
+  deadline.store(when);
+  armed.store(generations.fetch_add(1) + 1);
+  itimerspec spec{};
+  spec.it_value.tv_sec = static_cast<time_t>(when / 1'000'000'000);
+  spec.it_value.tv_nsec = static_cast<long>(when % 1'000'000'000);
+  if (timer_settime(timer, TIMER_ABSTIME, &spec, nullptr) != 0) {
+    armed.store(0);
+    throw SysError(std::string("timer_settime: ") + std::strerror(errno));
+  }
 }
 
-void disarm_alarm() { alarm(0); }
-
-bool take_alarm() {
-  const bool was = fired.exchange(false);
-  if (was) drain_wake_pipe();
-  return was;
+bool disarm_alarm() {
+  // Unpublished first: a firing from now on is ignored.
+  const std::uint64_t g = armed.exchange(0);
+  if (thread_timer.made) {
+    const itimerspec stop{};
+    timer_settime(thread_timer.id, 0, &stop, nullptr);
+  }
+  return g != 0 && fired.load() == g;
 }
 
-bool wait_readable(int fd) {
+bool alarm_fired() {
+  const std::uint64_t g = armed.load(std::memory_order_relaxed);
+  return g != 0 && fired.load(std::memory_order_relaxed) == g;
+}
+
+bool wait_for(std::span<pollfd> fds) {
   ensure_wake_pipe();
+  pollfd all[4];
+  if (fds.size() >= std::size(all)) throw InvalidArgument("wait_for: too many descriptors");
+  std::copy(fds.begin(), fds.end(), all);
+  const std::size_t wake = fds.size();
+  all[wake] = {wake_read.load(), POLLIN, 0};
   for (;;) {
-    if (fired.load()) return false;
-    pollfd fds[2] = {{fd, POLLIN, 0}, {wake_read.load(), POLLIN, 0}};
-    const int n = poll(fds, 2, -1);
+    if (alarm_fired()) return false;
+    const int n = poll(all, wake + 1, -1);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw SysError(std::string("poll: ") + std::strerror(errno));
     }
-    if (fired.load()) return false;
-    if (fds[0].revents != 0) return true;
+    if (alarm_fired()) return false;
+    // A byte of a firing that counted for no running arming.
+    if (all[wake].revents != 0) drain_wake_pipe();
+    bool any = false;
+    for (std::size_t i = 0; i < wake; ++i) {
+      fds[i].revents = all[i].revents;
+      any = any || all[i].revents != 0;
+    }
+    if (any) return true;
   }
 }
 
-double now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+double now() { return static_cast<double>(monotonic_ns()) * 1e-9; }
 
 int fork_flushed() {
   // Whatever is buffered now belongs to the parent alone.
@@ -116,24 +201,30 @@ void kill_and_reap(int pid) {
   }
 }
 
+int end_of_child(int pid) {
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) {
+    const int e = errno;
+    kill_and_reap(pid);
+    throw SysError(std::string("pidfd_open: ") + std::strerror(e));
+  }
+  return fd;
+}
+
 timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int64_t timeout) {
   const bool noLimit = timeout <= 0;
   const pid_t pid = fork_flushed();
   if (pid == 0) end_forked_child([&] { return work() ? 0 : 1; });
 
-  // Readable once the child has ended; waited for with the wake-up pipe.
-  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (pidfd < 0) {
-    const int e = errno;
-    kill_and_reap(pid);
-    throw SysError(std::string("pidfd_open: ") + std::strerror(e));
-  }
+  // Waited for together with the wake-up pipe.
+  const int pidfd = end_of_child(pid);
   if (!noLimit) arm_alarm(timeout);
   const double start = now();
   int status = 0;
   bool ended = false;
   try {
-    ended = wait_readable(pidfd);
+    pollfd end[1] = {{pidfd, POLLIN, 0}};
+    ended = wait_for(end);
     if (ended) reap(pid, &status);
   } catch (...) {
     if (!noLimit) disarm_alarm();
@@ -141,10 +232,10 @@ timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int6
     throw;
   }
   const double stop = now();
-  if (!noLimit) disarm_alarm();
+  const bool timedOut = noLimit ? alarm_fired() : disarm_alarm();
   close(pidfd);
 
-  if (take_alarm() || !ended) {
+  if (timedOut || !ended) {
     if (noLimit) throw AssertFailure(kSource, 129, 8);
     if (!ended) kill_and_reap(pid);
     return {TimedOut{}, static_cast<double>(timeout), 0};

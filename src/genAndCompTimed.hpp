@@ -1,17 +1,23 @@
 // Timed runs of solvers: the outcome of one run, and running a function
 // under a time limit in this process or in a forked child.
 //
-// The alarm never throws from its signal handler. alarmHandler only sets a
-// flag and writes one byte into a wake-up pipe. Work in this process polls
-// the flag through checkTimeout(), which throws Timeout in ordinary code; the
-// library's own blocking waits (for a child, for a solver's output) poll the
-// wake-up pipe together with what they wait for, so the alarm ends them at
-// once and they throw Timeout there. Work that never polls runs to its end and
-// is then reported as timed out, since the flag outlives it.
+// The alarm of a run is a timer of the thread that arms it: its signal goes
+// to that thread alone. The alarm never throws from its signal handler.
+// alarmHandler only marks the running arming as fired, once its deadline
+// has passed, and writes one byte into a wake-up pipe; a signal of an
+// earlier arming, or one sent from elsewhere, is ignored. Work in this
+// process polls the mark through checkTimeout(), which throws Timeout in
+// ordinary code; the library's own blocking waits (for a child, for a
+// solver's output) poll the wake-up pipe together with what they wait for,
+// so the alarm ends them at once and they throw Timeout there. Work that
+// never polls runs to its end and is then reported as timed out. One timed
+// run at a time in a process.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <poll.h>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -59,7 +65,8 @@ bool failed(const evalOutcome<T>& o) {
   return std::holds_alternative<Failed>(o);
 }
 
-// The handler of SIGALRM: marks the alarm as fired and wakes the waits.
+// The handler of SIGALRM: marks the running arming as fired, once its
+// deadline has passed, and wakes the waits.
 void alarmHandler(int signal);
 
 // Throws Timeout once the alarm of the current run has fired: the point at
@@ -68,14 +75,16 @@ void checkTimeout();
 
 namespace detail {
 
-// Arms the process alarm after `seconds` and forgets an earlier firing.
+// Arms the alarm of this thread to fire after `seconds`: a new arming,
+// which no firing of an earlier one reaches.
 void arm_alarm(std::int64_t seconds);
-// Cancels a pending alarm.
-void disarm_alarm();
-// Whether the alarm has fired since it was armed; forgets the firing.
-bool take_alarm();
-// Waits until fd is readable (or at its end); false when the alarm fires.
-bool wait_readable(int fd);
+// Ends the running arming; true when it had fired.
+bool disarm_alarm();
+// Whether the running arming has fired.
+bool alarm_fired();
+// Waits until one of at most three descriptors has an event (poll(2)),
+// retrying when interrupted; false when the running arming fires first.
+bool wait_for(std::span<pollfd> fds);
 // Seconds of a monotonic clock.
 double now();
 // Flushes standard output and error, then forks: nothing buffered before is
@@ -85,6 +94,9 @@ int fork_flushed();
 void reap(int pid, int* status);
 // Sends the kill signal and, when that worked, waits for the child; quiet.
 void kill_and_reap(int pid);
+// A descriptor that is readable once child pid has ended (a zombie). When
+// none can be made, the child is killed and reaped and SysError raised.
+int end_of_child(int pid);
 
 // Runs work in a forked child and reports its answer, through the exit
 // status, as in evaluateFktProc.
@@ -94,6 +106,8 @@ timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int6
 
 // Runs f(arg) here; without a limit (timeout <= 0) no alarm is armed.
 // Errors of f become Failed "F1"; the seconds of a time-out are the limit.
+// f is stopped at the limit only where it calls checkTimeout(); work that
+// never calls it runs to its end and is reported as timed out.
 template <class F, class A>
 auto evaluateFkt(F&& f, const A& arg, std::int64_t timeout)
     -> timedResult<std::decay_t<std::invoke_result_t<F&, const A&>>> {
@@ -106,10 +120,7 @@ auto evaluateFkt(F&& f, const A& arg, std::int64_t timeout)
   try {
     outcome = Finished<R>{f(arg)};
   } catch (const Timeout&) {
-    if (noLimit) {
-      detail::take_alarm();
-      throw AssertFailure(kSource, 81, 22);
-    }
+    if (noLimit) throw AssertFailure(kSource, 81, 22);
   } catch (const ExitRequest&) {
     if (!noLimit) detail::disarm_alarm();
     throw;
@@ -117,8 +128,8 @@ auto evaluateFkt(F&& f, const A& arg, std::int64_t timeout)
     outcome = Failed{"F1"};
   }
   const double stop = detail::now();
-  if (!noLimit) detail::disarm_alarm();
-  if (detail::take_alarm()) {
+  // Without a limit only an enclosing run's alarm can have fired.
+  if (noLimit ? detail::alarm_fired() : detail::disarm_alarm()) {
     if (noLimit) throw AssertFailure(kSource, 88, 18);
     return {TimedOut{}, limit, 0};
   }

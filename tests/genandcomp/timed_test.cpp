@@ -6,6 +6,7 @@
 
 #include "capture.hpp"
 #include "genAndComp.hpp"
+#include "runtime/job.hpp"
 #include "runtime/writer.hpp"
 
 namespace zerl::GenAndComp {
@@ -54,6 +55,37 @@ TEST(EvaluateFkt, TimeOutReportsTheLimitWhetherTheWorkPollsOrNot) {
   }
   // Nothing of the time-out is left for the next run.
   EXPECT_EQ(evaluateFkt([](int x) { return x; }, 7, 0).outcome, (evalOutcome<int>{Finished<int>{7}}));
+}
+
+// On the job thread, as the programs run: a run that ends at the edge of
+// its limit, just before or just after it, then at once a run that must not
+// see that run's alarm, whether it has a limit, none, or runs in a child.
+TEST(EvaluateFkt, AnAlarmNeverReachesTheNextRun) {
+  AlarmHandler h;
+  with_big_stack([] {
+    for (int i = 0; i < 12; ++i) {
+      const double edge = 1.0 + (i % 4 - 1) * 0.0005;
+      const auto first = evaluateFkt([edge](int) { return spin(edge, false); }, 0, 1);
+      if (std::holds_alternative<TimedOut>(first.outcome)) {
+        EXPECT_EQ(first.seconds, 1.0);
+      } else {
+        EXPECT_EQ(first.outcome, evalOutcome<bool>{Finished<bool>{true}});
+      }
+      switch (i % 3) {
+        case 0:
+          EXPECT_EQ(evaluateFkt([](int x) { return x; }, 7, 5).outcome, (evalOutcome<int>{Finished<int>{7}})) << i;
+          break;
+        case 1:
+          EXPECT_EQ(evaluateFkt([](int x) { return x; }, 7, 0).outcome, (evalOutcome<int>{Finished<int>{7}})) << i;
+          break;
+        default:
+          EXPECT_EQ(evaluateFktProc([](int x) { return x > 0; }, 1, 0).outcome,
+                    evalOutcome<bool>{Finished<bool>{true}})
+              << i;
+          EXPECT_TRUE(test::no_children_left());
+      }
+    }
+  });
 }
 
 TEST(EvaluateFkt, TimeoutWithoutALimitIsAnAssertion) {
