@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,10 +79,11 @@ void write_all(int fd, const char* s, std::size_t n) {
   }
 }
 
-// The solver: output pipe on standard output and error, input pipe on
-// standard input, then the program. Only async-signal-safe calls: the
-// parent may have other threads.
+// The solver: a process group of its own, output pipe on standard output
+// and error, input pipe on standard input, then the program. Only
+// async-signal-safe calls: the parent may have other threads.
 [[noreturn]] void exec_solver(int out_write, int in_read, char* const* argv) {
+  setpgid(0, 0);
   // Copies above 2, so that no dup2 below overwrites a source.
   const int o = fcntl(out_write, F_DUPFD, 3);
   const int i = fcntl(in_read, F_DUPFD, 3);
@@ -116,11 +118,13 @@ long vm_rss(const char* line, const char* end) {
   return v;
 }
 
-// The watcher: the largest VmRSS of the status file until it is gone,
-// written in decimal into the memory pipe.
-[[noreturn]] void watch_memory(const char* status_path, unsigned interval, int mem_write) {
+// The watcher: the largest VmRSS of the status file, read at once and
+// then every interval until the solver ends, written in decimal into the
+// memory pipe.
+[[noreturn]] void watch_memory(const char* status_path, unsigned interval, int solver_end, int mem_write) {
   long max = 0;
   static char buf[1 << 16];
+  const timespec pause{static_cast<time_t>(interval), 0};
   for (;;) {
     const int fd = ::open(status_path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) break;
@@ -140,7 +144,8 @@ long vm_rss(const char* line, const char* end) {
       if (v > max) max = v;
       line = end + 1;
     }
-    sleep(interval);
+    pollfd end{solver_end, POLLIN, 0};
+    if (ppoll(&end, 1, &pause, nullptr) > 0) break;
   }
   char text[24];
   const int n = std::snprintf(text, sizeof text, "%ld", max);
@@ -205,8 +210,14 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
 
   const int solver = detail::fork_flushed();
   if (solver == 0) exec_solver(outp.write.get(), inp.read.get(), argv.data());
+  // Set on both sides, so that the group is there whichever runs first:
+  // whatever the solver starts belongs to it and ends with the run.
+  setpgid(solver, solver);
   outp.write.close();
   inp.read.close();
+  // Readable once the solver has ended; the watcher waits on it too.
+  Fd solver_end;
+  solver_end.reset(detail::end_of_child(solver));
 
   const int feeder = detail::fork_flushed();
   if (feeder == 0) {
@@ -224,14 +235,13 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
     if (!watch) _exit(0);
     memp.read.close();
     outp.read.close();
-    watch_memory(status_path, seconds, memp.write.get());
+    watch_memory(status_path, seconds, solver_end.get(), memp.write.get());
   }
   memp.write.close();
 
   if (!noLimit) detail::arm_alarm(timeout);
   const double start = detail::now();
   bool answer = false;
-  bool ended = true;
   std::string line;
   // A line is searched once it is whole; after a match nothing more is.
   auto scan = [&](const char* p, const char* end) {
@@ -252,42 +262,56 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
     }
   };
   char buf[1 << 16];
-  try {
+  // One read of at most `most` bytes of the output, scanned; 0 at its end.
+  auto read_output = [&](std::size_t most) -> std::size_t {
     for (;;) {
-      pollfd output[1] = {{outp.read.get(), POLLIN, 0}};
-      if (!detail::wait_for(output)) {
-        ended = false;
-        break;
-      }
-      const ssize_t k = ::read(outp.read.get(), buf, sizeof buf);
+      const ssize_t k = ::read(outp.read.get(), buf, std::min(most, sizeof buf));
       if (k < 0 && errno == EINTR) continue;
       if (k < 0) sys_fail("read");
-      if (k == 0) break;
       scan(buf, buf + k);
+      return static_cast<std::size_t>(k);
+    }
+  };
+  // The run lasts until the solver has ended, not until its output has:
+  // a solver may close it early, or leave a child that holds it.
+  bool output_open = true, ended = false;
+  try {
+    while (!ended) {
+      pollfd fds[2] = {{output_open ? outp.read.get() : -1, POLLIN, 0}, {solver_end.get(), POLLIN, 0}};
+      if (!detail::wait_for(fds)) break;
+      if (fds[0].revents != 0) output_open = read_output(sizeof buf) > 0;
+      ended = fds[1].revents != 0;
+    }
+    // The solver, when it has not ended, and whatever it started. The
+    // solver is not reaped yet, so its group cannot be another's.
+    kill(-solver, SIGKILL);
+    // All an ended solver wrote is in the pipe by now: only that is read,
+    // not what a child that holds the pipe might write later.
+    int held = 0;
+    if (ended && output_open && ioctl(outp.read.get(), FIONREAD, &held) == 0) {
+      for (auto left = static_cast<std::size_t>(held); left > 0;) {
+        const std::size_t k = read_output(left);
+        if (k == 0) break;
+        left -= k;
+      }
     }
   } catch (...) {
     if (!noLimit) detail::disarm_alarm();
     throw;
   }
-  if (ended && !answer && !line.empty()) answer = answerPattern.search(line);
+  if (!answer && !line.empty()) answer = answerPattern.search(line);
   const double stop = detail::now();
-  const bool timedOut = noLimit ? detail::alarm_fired() : detail::disarm_alarm();
-
-  if (timedOut || !ended) {
-    if (noLimit) throw AssertFailure(kSource, 1076, 16);
-    detail::kill_and_reap(solver);
-    detail::kill_and_reap(feeder);
-    const std::int64_t memory = watch ? read_memory(memp.read) : 0;
-    int ignored;
-    detail::reap(watcher, &ignored);
-    return {TimedOut{}, static_cast<double>(timeout), memory};
-  }
+  const bool timedOut = (noLimit ? detail::alarm_fired() : detail::disarm_alarm()) || !ended;
   int status = 0, ignored = 0;
-  detail::reap(feeder, &ignored);
   detail::reap(solver, &status);
+  // Its input has no reader left.
+  detail::kill_and_reap(feeder);
   const std::int64_t memory = watch ? read_memory(memp.read) : 0;
   detail::reap(watcher, &ignored);
-  outp.read.close();
+  if (timedOut) {
+    if (noLimit) throw AssertFailure(kSource, 1076, 16);
+    return {TimedOut{}, static_cast<double>(timeout), memory};
+  }
   return {outcome_of_status(status, answer), stop - start, memory};
 }
 

@@ -37,10 +37,15 @@ class Regexp {
 //  - Failed "exited: N", "signal: N" or "stopped: N" when it ends otherwise
 //    (a program that cannot be started prints
 //    "function \"callExt\": external solver not found" and exits with 127);
-//  - TimedOut, with the limit as its seconds, when `timeout` (> 0) passes:
-//    the solver is killed and every child reaped.
-// With memWatch > 0 a watcher reads the solver's VmRSS every memWatch
-// seconds and the memory is the largest value seen, in kilobytes; else 0.
+//  - TimedOut, with the limit as its seconds, when `timeout` (> 0) passes
+//    before the solver has ended, whether or not its output has.
+// The solver leads a process group of its own. The run lasts until the
+// solver itself has ended: the output it wrote by then counts, and
+// whatever it started and left behind is killed, at a time-out with the
+// solver. Every child is reaped.
+// With memWatch > 0 a watcher reads the solver's VmRSS at once and then
+// every memWatch seconds until the solver ends, and the memory is the
+// largest value seen, in kilobytes; else 0.
 // The caller installs alarmHandler for SIGALRM before using a limit.
 timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optional<std::string>& input,
                           const std::string& program, const std::vector<std::string>& args,

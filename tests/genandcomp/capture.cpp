@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -86,6 +87,43 @@ Captured capture(const std::function<void()>& body) {
 }
 
 bool no_children_left() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+namespace {
+
+// The state letter and the process group of /proc/PID/stat, or nothing when
+// the process is gone. The name in parentheses may hold any character.
+std::optional<std::pair<char, int>> state_and_group(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return std::nullopt;
+  std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+  char state = 0;
+  int ppid = 0, group = 0;
+  if (!(rest >> state >> ppid >> group)) return std::nullopt;
+  return std::pair{state, group};
+}
+
+bool runs(const std::optional<std::pair<char, int>>& s) { return s && s->first != 'Z' && s->first != 'X'; }
+
+}  // namespace
+
+bool running(int pid) { return runs(state_and_group(std::to_string(pid))); }
+
+bool group_ends(int pgid) {
+  const double end = detail::now() + 10;
+  for (;;) {
+    bool any = false;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = e.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      const auto s = state_and_group(name);
+      any = any || (runs(s) && s->second == pgid);
+    }
+    if (!any) return true;
+    if (detail::now() > end) return false;
+    usleep(10000);
+  }
+}
 
 AlarmHandler::AlarmHandler() : previous_(detail::install_alarm_handler()) {}
 AlarmHandler::~AlarmHandler() { detail::restore_alarm_handler(previous_); }

@@ -37,6 +37,12 @@ std::string report_of(const std::function<T()>& f) {
 // True when this process has no child, running or unreaped.
 bool no_children_left();
 
+// Whether process pid runs (ended and zombie processes do not).
+bool running(int pid);
+// True when, within ten seconds, no process of group pgid runs any more:
+// killed processes take a moment to end.
+bool group_ends(int pgid);
+
 // alarmHandler on SIGALRM while it lives.
 class AlarmHandler {
  public:

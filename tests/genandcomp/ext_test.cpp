@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <csignal>
 #include <fcntl.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,74 @@ TEST(CallExt, TimeOutKillsEveryChild) {
   EXPECT_EQ(r.outcome, evalOutcome<bool>{TimedOut{}});
   EXPECT_EQ(r.seconds, 1.0);
   EXPECT_LT(detail::now() - start, 5.0);
+  EXPECT_TRUE(test::no_children_left());
+}
+
+// A solver run by the shell, on the job thread as in the programs.
+timedResult<bool> run_script(const std::string& script, std::int64_t timeout,
+                             std::optional<std::int64_t> memWatch = std::nullopt) {
+  const Regexp re("^s SAT$");
+  timedResult<bool> r;
+  with_big_stack([&] { r = callExt(memWatch, std::nullopt, "/bin/sh", {"-c", script}, re, timeout); });
+  return r;
+}
+
+// The pids that a script wrote into a file: "$$ $!", the solver and the
+// child it left in the background.
+std::pair<int, int> pids_of(const std::string& path) {
+  std::istringstream in(test::read_file(path));
+  std::pair<int, int> p{0, 0};
+  in >> p.first >> p.second;
+  return p;
+}
+
+TEST(CallExt, TheLimitHoldsUntilTheSolverHasEnded) {
+  test::AlarmHandler h;
+  const double start = detail::now();
+  const auto r = run_script("exec >&- 2>&-; sleep 30", 1);
+  EXPECT_EQ(r.outcome, evalOutcome<bool>{TimedOut{}});
+  EXPECT_LT(detail::now() - start, 15.0);
+  EXPECT_TRUE(test::no_children_left());
+}
+
+// Whatever the solver started runs in its group and ends with the run: at a
+// time-out, and when the solver has answered and left a child holding its
+// output.
+TEST(CallExt, NothingTheSolverStartedOutlivesTheRun) {
+  test::AlarmHandler h;
+  const std::string pids = test::scratch_dir() + "/pids";
+  struct Case {
+    std::string script;
+    std::int64_t timeout;
+    evalOutcome<bool> outcome;
+  };
+  const std::vector<Case> cases = {
+      {"sleep 1000 & echo $$ $! >" + pids + "; echo s SAT; wait", 1, TimedOut{}},
+      {"sleep 1000 & echo $$ $! >" + pids + "; echo s SAT", 10, answer(true)},
+  };
+  for (const Case& c : cases) {
+    const auto r = run_script(c.script, c.timeout);
+    EXPECT_EQ(r.outcome, c.outcome) << c.script;
+    const auto [solver, child] = pids_of(pids);
+    EXPECT_TRUE(test::group_ends(solver)) << c.script;
+    EXPECT_FALSE(test::running(child)) << c.script;
+    if (test::running(child)) kill(child, SIGKILL);
+    EXPECT_TRUE(test::no_children_left());
+  }
+}
+
+// The watcher ends with the solver, not at its next sample.
+TEST(CallExt, ALongWatchIntervalDoesNotHoldTheRun) {
+  test::AlarmHandler h;
+  double start = detail::now();
+  const auto done = run({"alloc:20", "sleep:300", "out:s SAT"}, "^s SAT", 0, 30);
+  EXPECT_EQ(done.outcome, answer(true));
+  EXPECT_GT(done.memory, 0);
+  EXPECT_LT(detail::now() - start, 15.0);
+  start = detail::now();
+  const auto timedOut = run({"sleep:60000"}, "^s SAT", 1, 30);
+  EXPECT_EQ(timedOut.outcome, evalOutcome<bool>{TimedOut{}});
+  EXPECT_LT(detail::now() - start, 15.0);
   EXPECT_TRUE(test::no_children_left());
 }
 
