@@ -26,11 +26,11 @@ Regexp::Regexp(const std::string& pattern) {
 
 Regexp::~Regexp() { regfree(&re_); }
 
-bool Regexp::search(std::string_view line) const {
+bool Regexp::search(const std::string& line) const {
   regmatch_t range[1];
   range[0].rm_so = 0;
   range[0].rm_eo = static_cast<regoff_t>(line.size());
-  return regexec(&re_, line.data(), 1, range, REG_STARTEND) == 0;
+  return regexec(&re_, line.c_str(), 1, range, REG_STARTEND) == 0;
 }
 
 namespace {
@@ -251,13 +251,9 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
         line.append(p, end);
         return;
       }
-      if (line.empty()) {
-        answer = answerPattern.search(std::string_view(p, static_cast<std::size_t>(nl - p)));
-      } else {
-        line.append(p, nl);
-        answer = answerPattern.search(line);
-        line.clear();
-      }
+      line.append(p, nl);
+      answer = answerPattern.search(line);
+      line.clear();
       p = nl + 1;
     }
   };

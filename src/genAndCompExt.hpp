@@ -7,7 +7,6 @@
 #include <optional>
 #include <regex.h>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "genAndCompTimed.hpp"
@@ -24,7 +23,9 @@ class Regexp {
   Regexp(const Regexp&) = delete;
   Regexp& operator=(const Regexp&) = delete;
 
-  bool search(std::string_view line) const;
+  // The line is a string so that it ends in a zero byte, which the
+  // matcher may look for although it is told the length.
+  bool search(const std::string& line) const;
 
  private:
   regex_t re_;

@@ -92,6 +92,10 @@ TEST(CallExt, InputReachesTheSolver) {
   EXPECT_EQ(run({"cat"}, ".", 0).outcome, answer(false));
   // Input the solver never reads does not hold the run up.
   EXPECT_EQ(run({"out:done"}, "done", 0, std::nullopt, std::string(1 << 20, 'x')).outcome, answer(true));
+  // Many lines in one read, none followed by a zero byte.
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "c line " + std::to_string(i) + "\n";
+  EXPECT_EQ(run({"cat"}, "^s SAT$", 0, std::nullopt, many + "s SAT\n").outcome, answer(true));
   // Long lines are searched whole.
   const std::string longLine = std::string(300000, 'a') + "s SAT";
   EXPECT_EQ(run({"cat"}, "as SAT$", 0, std::nullopt, longLine + "\n").outcome, answer(true));
