@@ -113,11 +113,10 @@ TEST(CallExt, TimeOutKillsEveryChild) {
 }
 
 // A solver run by the shell, on the job thread as in the programs.
-timedResult<bool> run_script(const std::string& script, std::int64_t timeout,
-                             std::optional<std::int64_t> memWatch = std::nullopt) {
+timedResult<bool> run_script(const std::string& script, std::int64_t timeout) {
   const Regexp re("^s SAT$");
   timedResult<bool> r;
-  with_big_stack([&] { r = callExt(memWatch, std::nullopt, "/bin/sh", {"-c", script}, re, timeout); });
+  with_big_stack([&] { r = callExt(std::nullopt, std::nullopt, "/bin/sh", {"-c", script}, re, timeout); });
   return r;
 }
 
@@ -165,23 +164,26 @@ TEST(CallExt, NothingTheSolverStartedOutlivesTheRun) {
   }
 }
 
-// The watcher ends with the solver, not at its next sample.
+// The watcher samples at once and ends with the solver, not at its next
+// sample.
 TEST(CallExt, ALongWatchIntervalDoesNotHoldTheRun) {
   test::AlarmHandler h;
-  double start = detail::now();
-  const auto done = run({"alloc:20", "sleep:300", "out:s SAT"}, "^s SAT", 0, 30);
-  EXPECT_EQ(done.outcome, answer(true));
-  EXPECT_GT(done.memory, 0);
-  EXPECT_LT(detail::now() - start, 15.0);
-  start = detail::now();
-  const auto timedOut = run({"sleep:60000"}, "^s SAT", 1, 30);
-  EXPECT_EQ(timedOut.outcome, evalOutcome<bool>{TimedOut{}});
-  EXPECT_LT(detail::now() - start, 15.0);
+  with_big_stack([] {
+    double start = detail::now();
+    const auto done = run({"alloc:20", "sleep:1000", "out:s SAT"}, "^s SAT", 0, 30);
+    EXPECT_EQ(done.outcome, answer(true));
+    EXPECT_GT(done.memory, 0);
+    EXPECT_LT(detail::now() - start, 15.0);
+    start = detail::now();
+    const auto timedOut = run({"sleep:60000"}, "^s SAT", 1, 30);
+    EXPECT_EQ(timedOut.outcome, evalOutcome<bool>{TimedOut{}});
+    EXPECT_LT(detail::now() - start, 15.0);
+  });
   EXPECT_TRUE(test::no_children_left());
 }
 
 // As in the programs: the run on the big-stack thread while the main thread
-// waits, so the alarm may be delivered to either.
+// waits.
 TEST(CallExt, TimeOutOnTheJobThread) {
   test::AlarmHandler h;
   timedResult<bool> r;
