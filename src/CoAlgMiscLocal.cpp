@@ -157,10 +157,10 @@ std::optional<std::string> outerMU(const bound_lists& lists, bound_lists::list b
 
 std::int64_t formulaAlternationLevel(const nominal_lookup& lookup, HcFormula::table& hcF, HcVarSets& sets,
                                      level_tables& levels, std::int64_t s, hcFormula f) {
-  // A visit carries the closed form of its formula when it is known: an
-  // operand's is the same operand of its parent's, as replacing a variable
-  // replaces it in the operands; only a fixpoint's body needs its own.
-  // Operands get the bounds trimmed for their parent, which trim the same.
+  // A visit carries the closed form of its formula, the formula the closure
+  // walk meets: an operand's is the same operand of its parent's, a
+  // fixpoint body's the unfolding of the fixpoint's. Operands get the
+  // bounds trimmed for their parent, which trim the same.
   struct visit {
     bound_lists::list bounds;
     std::int64_t sort;
@@ -175,12 +175,11 @@ std::int64_t formulaAlternationLevel(const nominal_lookup& lookup, HcFormula::ta
     todo.pop_back();
     const bound_lists::list trimmed = trim_bound(lists, v.f, v.bounds);
     const std::int64_t lvl = alternationLevel(lists, trimmed);
-    const hcFormula closed = v.closed != nullptr ? v.closed : replace_bound(lists, trimmed, hcF, v.f);
-    of_sort(levels, v.sort).replace(closed, lvl);
+    of_sort(levels, v.sort).replace(v.closed, lvl);
     best = std::max(best, lvl);
 
     const hcFormula_node& n = v.f->node;
-    const hcFormula_node& c = closed->node;
+    const hcFormula_node& c = v.closed->node;
     auto then = [&](std::int64_t sort, hcFormula g, hcFormula g_closed) {
       todo.push_back({trimmed, sort, g, g_closed});
     };
@@ -218,7 +217,8 @@ std::int64_t formulaAlternationLevel(const nominal_lookup& lookup, HcFormula::ta
       case HcKind::HCMU:
       case HcKind::HCNU: {
         const bool greatest = n.kind == HcKind::HCNU;
-        todo.push_back({lists.cons(greatest, n.name(), v.f, trimmed), v.sort, n.a, nullptr});
+        const hcFormula body = detail::unfold(hcF, sets, v.closed);
+        todo.push_back({lists.cons(greatest, n.name(), v.f, trimmed), v.sort, n.a, body});
         break;
       }
       default: then(argument_sort(v.sort, 0), n.a, c.a); break;  // one modal operand

@@ -92,7 +92,8 @@ class bound_lists {
 bound_lists::list trim_bound(bound_lists& lists, hcFormula f, bound_lists::list b);
 std::int64_t alternationLevel(const bound_lists& lists, bound_lists::list b);
 // f with each variable of the bounds replaced by its fixpoint, innermost
-// first: the closed form of f.
+// first: the closed form of f unless a binder inside the fixpoints reuses
+// the name of an outer variable, which it then captures.
 hcFormula replace_bound(bound_lists& lists, bound_lists::list b, HcFormula::table& hcF, hcFormula f);
 // The variable of the innermost least fixpoint.
 std::optional<std::string> outerMU(const bound_lists& lists, bound_lists::list b);

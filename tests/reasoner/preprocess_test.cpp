@@ -1,3 +1,5 @@
+#include <random>
+
 #include "support.hpp"
 
 namespace {
@@ -90,6 +92,147 @@ TEST_F(Reasoner, PreprocessingFixpointsAndFragments) {
             "Formula not in required fragment: Not aconjunctive.");
   ppFormulae(FragAconjunctive, no_nominals, {}, {0, alternating});
   EXPECT_EQ(getFragment(), FragAconjunctive);
+}
+
+// Checks the rows of every numbered formula: closed, with a level and a
+// deferral name, paired with its negation if that is numbered, and pointing
+// at the rows of its operands.
+void expect_sound_rows(const std::string& problem) {
+  for (std::size_t s = 0; s < arrayType.size(); ++s) {
+    const auto sort = static_cast<std::int64_t>(s);
+    for (std::size_t i = 0; i < arrayType[s].size(); ++i) {
+      const auto lf = static_cast<std::int64_t>(i);
+      const formula& f = lfGetFormula(sort, lf);
+      // Rows past the sort's last id keep their fillers.
+      if (lfGetType(sort, lf) == OtherF && f.kind() == Kind::TRUE) continue;
+      const std::string where = problem + ", row " + std::to_string(lf) + ": " + exportFormula(f);
+      EXPECT_TRUE(freeVariables(f).empty()) << where;
+      EXPECT_GE(lfGetAlternationLevel(sort, lf), 0) << where;
+      EXPECT_FALSE(lfGetDeferralName(sort, lf).empty()) << where;
+      if (const std::optional<std::int64_t> neg = lfGetNeg(sort, lf)) {
+        EXPECT_EQ(lfGetNeg(sort, *neg), lf) << where;
+        EXPECT_TRUE(equals(lfGetFormula(sort, *neg), nnf(NOT(f)))) << where;
+      }
+      switch (lfGetType(sort, lf)) {
+        case AndF:
+        case OrF:
+          EXPECT_TRUE(equals(lfGetFormula(sort, lfGetDest1(sort, lf)), f.left())) << where;
+          EXPECT_TRUE(equals(lfGetFormula(sort, lfGetDest2(sort, lf)), f.right())) << where;
+          break;
+        case ExF:
+        case AxF: EXPECT_TRUE(equals(lfGetFormula(sort, lfGetDest1(sort, lf)), f.arg())) << where; break;
+        case MuF:
+        case NuF: {
+          HcFormula::table t = HcFormula::create(1, true);
+          const hcFormula h = hc_formula(t, f);
+          const formula unfolding = hc_replace(t, f.name(), h, h->node.a)->fml;
+          EXPECT_TRUE(equals(lfGetFormula(sort, lfGetDest1(sort, lf)), unfolding)) << where;
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+}
+
+// A closed formula whose binders take their names from the first `names`
+// of x, z, y; variables occur only guarded.
+class ReusedNames {
+ public:
+  ReusedNames(unsigned seed, int names) : rng_(seed), names_(names) {}
+
+  formula operator()(int size) {
+    if (size <= 1) return leaf();
+    const int left = 1 + pick(size - 1);
+    switch (pick(7)) {
+      case 0: return AND((*this)(left), (*this)(size - left));
+      case 1: return OR((*this)(left), (*this)(size - left));
+      case 2: return modal(true, size);
+      case 3: return modal(false, size);
+      case 4: return AT("i'", (*this)(size - 1));
+      default: {
+        const std::string x(1, "xzy"[pick(names_)]);
+        scope_.push_back({x, false});
+        formula body = (*this)(size - 1);
+        scope_.pop_back();
+        return pick(2) ? MU(x, body) : NU(x, body);
+      }
+    }
+  }
+
+ private:
+  struct binder {
+    std::string name;
+    bool guarded;
+  };
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  formula leaf() {
+    std::vector<std::string> usable;
+    for (auto b = scope_.rbegin(); b != scope_.rend(); ++b) {
+      bool shadowed = false;
+      for (auto inner = scope_.rbegin(); inner != b; ++inner) shadowed = shadowed || inner->name == b->name;
+      if (b->guarded && !shadowed) usable.push_back(b->name);
+    }
+    if (!usable.empty() && pick(3) != 0) {
+      return VAR(usable[static_cast<std::size_t>(pick(static_cast<int>(usable.size())))]);
+    }
+    switch (pick(5)) {
+      case 0: return NOT(AP("p"));
+      case 1: return AP("i'");
+      case 2: return AP("q");
+      default: return AP("p");
+    }
+  }
+  formula modal(bool diamond, int size) {
+    const std::vector<binder> outer = scope_;
+    for (binder& b : scope_) b.guarded = true;
+    formula f = (diamond ? EX : AX)("a", (*this)(size - 1));
+    scope_ = outer;
+    return f;
+  }
+  std::mt19937 rng_;
+  int names_;
+  std::vector<binder> scope_;
+};
+
+TEST_F(Reasoner, PreprocessingClosedFormulasThatReuseBinderNames) {
+  CoAlgMisc::sortTable = one_sort(functor::MultiModalK());
+  // The inner nu x binds no x but takes in the outer one's through z.
+  const formula nu = NU("x", NU("z", AX("a", AND(VAR("x"), NU("x", VAR("z"))))));
+  const formula mu = MU("x", MU("z", EX("a", OR(VAR("x"), MU("x", VAR("z"))))));
+  ppFormulae(FragNone, no_nominals, {}, {0, nu});
+  expect_sound_rows(exportFormula(nu));
+  ppFormulae(FragNone, no_nominals, {}, {0, mu});
+  expect_sound_rows(exportFormula(mu));
+  const std::int64_t row = lf_of(0, mu);
+  const formula unfolded = MU("z", EX("a", OR(mu, MU("x", VAR("z")))));
+  EXPECT_EQ(lfGetDest1(0, row), lf_of(0, unfolded));
+  EXPECT_EQ(lfGetDeferralName(0, row), "x");
+  EXPECT_EQ(lfGetAlternationLevel(0, row), 1);
+  // The closed form of the innermost binder's body.
+  const std::int64_t inner = lf_of(0, MU("x", unfolded));
+  EXPECT_EQ(lfGetDest1(0, inner), lf_of(0, unfolded));
+  EXPECT_EQ(lfGetAlternationLevel(0, inner), 1);
+  EXPECT_EQ(maxAlternationDepth(), 1);
+
+  auto lookup = [](const std::string& n) -> std::optional<std::int64_t> {
+    if (n == "i'") return 0;
+    return std::nullopt;
+  };
+  for (int names = 2; names <= 3; ++names) {
+    ReusedNames random(static_cast<unsigned>(names), names);
+    for (int round = 0; round < 400; ++round) {
+      const formula goal = random(4 + round % 24);
+      const std::string problem = exportFormula(goal);
+      try {
+        ppFormulae(FragNone, lookup, {}, {0, goal});
+      } catch (const Error& e) {
+        ADD_FAILURE() << problem << ": " << e.report();
+        continue;
+      }
+      expect_sound_rows(problem);
+    }
+  }
 }
 
 TEST_F(Reasoner, PreprocessingNominals) {
