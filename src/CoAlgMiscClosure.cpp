@@ -191,10 +191,10 @@ void detClosure(const std::vector<std::string>& vars, const nominal_lookup& look
         const std::vector<std::string>& choices = kind.params();
         bool listed = false;
         std::string joined;
-        for (const std::string& c : choices) {
-          listed = listed || c == n.name();
-          if (!joined.empty()) joined += ", ";
-          joined += c;
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+          listed = listed || choices[i] == n.name();
+          if (i > 0) joined += ", ";
+          joined += choices[i];
         }
         if (!listed) {
           throw CoAlgException("=-formula mentions \"" + n.name() + "\" but the only choices are: " + joined);

@@ -134,6 +134,7 @@ TEST_F(Reasoner, SortChecks) {
       {one_sort(functor::MultiModalK()), CONST("a"), "=-formula is used in wrong sort."},
       {one_sort(functor::Constant({"a", "b"})), CONSTN("c"),
        "=-formula mentions \"c\" but the only choices are: a, b"},
+      {one_sort(functor::Constant({"", "b"})), CONST("c"), "=-formula mentions \"c\" but the only choices are: , b"},
       {{{functor::Constant({"a"}), {}}}, CONST("a"), "=-formula is used in wrong sort."},
       {one_sort(functor::MultiModalK()), ID(AP("p")),
        "Identity operator applied to\n          formula of wrong sort."},
