@@ -1,5 +1,7 @@
 #include "MiscSolver.hpp"
 
+#include <algorithm>
+
 #include "runtime/conv.hpp"
 #include "runtime/error.hpp"
 
@@ -24,11 +26,15 @@ bitset dummyBS;
 
 namespace detail {
 std::int64_t bssize;
-}
+
+void out_of_bounds() { throw InvalidArgument("index out of bounds"); }
+}  // namespace detail
 
 namespace {
 
 using detail::bssize;
+using detail::check_words;
+using detail::out_of_bounds;
 std::int64_t idcount;
 std::int64_t idxPF;  // the word of hposEX
 std::int64_t bsindex;
@@ -36,12 +42,16 @@ std::int64_t bsindex;
 // Words hold bits 0 .. 62; bit 62 is the sign of the 63-bit value.
 constexpr std::uint64_t kWordBits = (std::uint64_t{1} << 63) - 1;
 
-std::int64_t word_of(std::int64_t id) { return id / 63; }
-std::int64_t bit_of(std::int64_t id) { return std::int64_t{1} << (id % 63); }
-std::int64_t& word(bitset& bs, std::int64_t id) { return bs[static_cast<std::size_t>(word_of(id))]; }
-std::int64_t word(const bitset& bs, std::int64_t id) {
-  return bs[static_cast<std::size_t>(word_of(id))];
+// The index of the word of id in bs; out of bounds for a negative id or
+// one past the set's words.
+std::size_t word_of(const bitset& bs, std::int64_t id) {
+  const std::uint64_t w = static_cast<std::uint64_t>(id) / 63;
+  if (w >= bs.size()) out_of_bounds();
+  return static_cast<std::size_t>(w);
 }
+std::int64_t bit_of(std::int64_t id) { return std::int64_t{1} << (id % 63); }
+std::int64_t& word(bitset& bs, std::int64_t id) { return bs[word_of(bs, id)]; }
+std::int64_t word(const bitset& bs, std::int64_t id) { return bs[word_of(bs, id)]; }
 
 // The members of the last word's bits below nrFormulae.
 std::int64_t member_mask(std::int64_t w) {
@@ -50,13 +60,16 @@ std::int64_t member_mask(std::int64_t w) {
 }
 
 // The smallest member, searching words 0 .. idxPF, if it is at most bound.
+// Out of bounds when the search runs past the set's words.
 std::int64_t first_member_upto(const bitset& bs, std::int64_t bound) {
-  for (std::int64_t w = 0; w <= idxPF; ++w) {
+  const std::int64_t last = std::min(idxPF, static_cast<std::int64_t>(bs.size()) - 1);
+  for (std::int64_t w = 0; w <= last; ++w) {
     const auto bits = static_cast<std::uint64_t>(bs[static_cast<std::size_t>(w)]);
     if (bits == 0) continue;
     const std::int64_t id = w * 63 + std::countr_zero(bits);
     return id <= bound ? id : -1;
   }
+  if (last < idxPF) out_of_bounds();
   return -1;
 }
 
@@ -105,7 +118,10 @@ std::int64_t getNewId() {
   return ++idcount;
 }
 
-bitset makeEmptyBS() { return bitset(static_cast<std::size_t>(bssize), 0); }
+bitset makeEmptyBS() {
+  if (bssize < 0) throw InvalidArgument("Array.make");
+  return bitset(static_cast<std::size_t>(bssize), 0);
+}
 
 bitset makeBS() {
   bitset bs = makeEmptyBS();
@@ -120,17 +136,22 @@ bitset makeSingletonBS(std::int64_t id) {
 }
 
 void blitBS(const bitset& src, bitset& dst) {
+  check_words(src);
+  check_words(dst);
   for (std::int64_t w = 0; w < bssize; ++w) dst[static_cast<std::size_t>(w)] = src[static_cast<std::size_t>(w)];
 }
 
 bitset copyBS(const bitset& bs) { return bs; }
 
 void emptyBS(bitset& bs) {
+  check_words(bs);
   for (std::int64_t w = 0; w < bssize; ++w) bs[static_cast<std::size_t>(w)] = 0;
   addBSNoChk(bs, bstrue);
 }
 
 int compareBS(const bitset& a, const bitset& b) {
+  check_words(a);
+  check_words(b);
   for (std::int64_t w = bsindex; w >= 0; --w) {
     const std::int64_t x = wrap_int(static_cast<std::uint64_t>(a[static_cast<std::size_t>(w)]));
     const std::int64_t y = wrap_int(static_cast<std::uint64_t>(b[static_cast<std::size_t>(w)]));
@@ -140,6 +161,7 @@ int compareBS(const bitset& a, const bitset& b) {
 }
 
 std::int64_t hashBS(const bitset& bs) {
+  check_words(bs);
   // One-at-a-time over the words, in 63-bit arithmetic.
   std::uint64_t h = 0;
   for (std::int64_t w = bsindex; w >= 0; --w) {
@@ -162,6 +184,8 @@ void addBSNoChk(bitset& bs, std::int64_t id) { word(bs, id) |= bit_of(id); }
 bool addBS(bitset& bs, std::int64_t id) {
   if (memBS(bs, id)) return false;
   addBSNoChk(bs, id);
+  // id is not negative once its bit is set.
+  if (static_cast<std::size_t>(id) >= arrayNeg.size()) out_of_bounds();
   const std::int64_t n = arrayNeg[static_cast<std::size_t>(id)];
   return 0 <= n && n < nrFormulae && memBS(bs, n);
 }
@@ -173,6 +197,8 @@ bool addBSc(bitset& a, bitset& b, std::int64_t id) {
 }
 
 bitset unionBSNoChk(const bitset& a, const bitset& b) {
+  check_words(a);
+  check_words(b);
   bitset out = makeBS();
   for (std::int64_t w = 0; w <= bsindex; ++w) {
     const auto i = static_cast<std::size_t>(w);
@@ -182,6 +208,7 @@ bitset unionBSNoChk(const bitset& a, const bitset& b) {
 }
 
 std::int64_t lengthBS(const bitset& bs) {
+  check_words(bs);
   std::int64_t n = 0;
   for (std::int64_t w = 0; w < bssize; ++w) {
     const std::int64_t bits = bs[static_cast<std::size_t>(w)] & member_mask(w);
@@ -191,6 +218,8 @@ std::int64_t lengthBS(const bitset& bs) {
 }
 
 bool subsetEqBS(const bitset& a, const bitset& b) {
+  check_words(a);
+  check_words(b);
   for (std::int64_t w = 0; w < bssize; ++w) {
     const auto i = static_cast<std::size_t>(w);
     if ((a[i] & ~b[i] & member_mask(w)) != 0) return false;

@@ -3,6 +3,9 @@
 // A bit set is an array of words of 63 usable bits: id i is bit i mod 63 of
 // word i / 63. Every operation uses the sizes of the last initMisc, so a
 // set made before a later initMisc with another size must not be used.
+// Operations fail with Invalid_argument("index out of bounds") where they
+// would reach past a set's words (a negative id, an id past them, a set
+// shorter than the size) or past arrayNeg.
 #pragma once
 
 #include <bit>
@@ -57,6 +60,7 @@ void initMisc(std::int64_t size, std::int64_t bsf, std::int64_t bst, std::int64_
 // 1, 2, ... after initMisc; Failure("Id overflow!") at the largest integer.
 std::int64_t getNewId();
 
+// Invalid_argument("Array.make") before the first initMisc.
 bitset makeEmptyBS();
 bitset makeBS();  // holds bstrue
 bitset makeSingletonBS(std::int64_t id);
@@ -146,10 +150,16 @@ auto exportFSet(F&& f, const bitset& bs) {
 
 namespace detail {
 extern std::int64_t bssize;
+[[noreturn]] void out_of_bounds();
+// Out of bounds unless bs has the words of the current size.
+inline void check_words(const bitset& bs) {
+  if (static_cast<std::int64_t>(bs.size()) < bssize) out_of_bounds();
 }
+}  // namespace detail
 
 template <class F>
 void iterBS(F&& f, const bitset& bs) {
+  detail::check_words(bs);
   for (std::int64_t w = 0; w < detail::bssize; ++w) {
     std::uint64_t bits = static_cast<std::uint64_t>(bs[static_cast<std::size_t>(w)]);
     while (bits != 0) {

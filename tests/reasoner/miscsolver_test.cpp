@@ -143,6 +143,55 @@ TEST_F(Reasoner, AddReportsAFormulaBesideItsNegation) {
   EXPECT_TRUE(members(a2).empty());
 }
 
+// The message of the Invalid_argument that f throws.
+std::string invalid_argument(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const InvalidArgument& e) {
+    return e.message;
+  }
+  return "<no error>";
+}
+
+TEST_F(Reasoner, BitSetCallsOutOfRangeFail) {
+  EXPECT_EQ(invalid_argument([] { makeBS(); }), "Array.make");  // no size yet
+
+  // After a preprocessing: its tables leave arrayNeg empty.
+  CoAlgMisc::sortTable = one_sort(functor::MultiModalK());
+  CoAlgMisc::ppFormulae(CoAlgMisc::FragNone, [](const std::string&) { return std::optional<std::int64_t>(); }, {},
+                        {0, AP("p")});
+  bitset bs = makeBS();
+  EXPECT_EQ(invalid_argument([&] { addBS(bs, 2); }), "index out of bounds");
+  EXPECT_EQ(invalid_argument([&] { memBS(bs, 200); }), "index out of bounds");
+  initMisc(10, 0, 1, 0, 100, 0);  // the diamonds reach past the words
+  EXPECT_EQ(getPFinclEX(makeBS()), 1);  // found before the end
+  EXPECT_EQ(invalid_argument([] { getPFinclEX(makeEmptyBS()); }), "index out of bounds");
+  EXPECT_EQ(invalid_argument([] { mkEXList(makeEmptyBS()); }), "index out of bounds");
+
+  // A set of one word, made before a size of two.
+  initMisc(10, 0, 1, -1, -1, -1);
+  bitset shorter = makeBS();
+  initMisc(100, 0, 1, -1, -1, -1);
+  bitset full = makeBS();
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"memBS -1", [&] { memBS(full, -1); }},
+      {"remBS 126", [&] { remBS(full, 126); }},
+      {"addBSNoChk 126", [&] { addBSNoChk(full, 126); }},
+      {"addBSc", [&] { addBSc(shorter, full, 70); }},
+      {"makeSingletonBS", [] { makeSingletonBS(-63); }},
+      {"emptyBS", [&] { emptyBS(shorter); }},
+      {"blitBS", [&] { blitBS(shorter, full); }},
+      {"compareBS", [&] { compareBS(full, shorter); }},
+      {"hashBS", [&] { hashBS(shorter); }},
+      {"unionBSNoChk", [&] { unionBSNoChk(shorter, full); }},
+      {"iterBS", [&] { members(shorter); }},
+      {"lengthBS", [&] { lengthBS(shorter); }},
+      {"subsetEqBS", [&] { subsetEqBS(full, shorter); }},
+  };
+  for (const auto& [name, call] : calls) EXPECT_EQ(invalid_argument(call), "index out of bounds") << name;
+  EXPECT_EQ(members(full), std::vector<std::int64_t>{1});  // untouched
+}
+
 TEST_F(Reasoner, ExportAsSet) {
   auto texts = [](int) { return std::vector<std::string>{"a", "b"}; };
   EXPECT_EQ(exportAsSet("S", texts, 0), "S{ a, b }");
