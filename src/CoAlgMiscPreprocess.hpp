@@ -1,6 +1,12 @@
 // Preprocessing of one reasoning problem: the per-sort closure of its
 // formulas with the sort checks, the numbering of the closure, and the rows
 // of the per-sort tables (CoAlgMiscTables.hpp).
+//
+// The walks here run on explicit stacks, but ppFormulae also calls the
+// formula library's nnf, simplify, verifyFormula and fragment checks, which
+// recurse as deep as the formula nests (an ordinary 8 MB stack ends at some
+// 10^4 levels). Like the programs, run it inside the job runner
+// (runtime/job.hpp), or on its big stack.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include <random>
 
+#include "runtime/job.hpp"
 #include "support.hpp"
 
 namespace {
@@ -254,6 +255,18 @@ TEST_F(Reasoner, PreprocessingNominals) {
   EXPECT_EQ(lfGetAt({0, nominal}, p), lf_of(0, AT("i'", AP("p"))));
   EXPECT_THROW(lfGetAt({0, nominal}, lf_of(0, goal)), NotFound);  // a conjunction
   EXPECT_EQ(coalg_message([&] { ppFormulae(FragNone, lookup, {}, {0, AP("j'")}); }), "Unknown nominal: j'");
+}
+
+// Deep enough that the recursive walks of the formula library would
+// overflow an ordinary stack.
+TEST_F(Reasoner, PreprocessingOfDeepFormulasOnTheBigStack) {
+  CoAlgMisc::sortTable = one_sort(functor::MultiModalK());
+  formula f = AND(AP("p"), VAR("x"));
+  for (int i = 0; i < 100000; ++i) f = i % 2 ? EX("a", f) : AX("b", f);
+  f = NU("x", f);
+  with_big_stack([&] { ppFormulae(FragAltFree, no_nominals, {}, {0, f}); });
+  EXPECT_EQ(MiscSolver::nrFormulae, 2 + 2 * (100000 + 3));
+  EXPECT_EQ(lfGetAlternationLevel(0, lf_of(0, f)), 0);
 }
 
 TEST_F(Reasoner, PreprocessingErrors) {
