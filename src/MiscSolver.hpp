@@ -4,8 +4,8 @@
 // word i / 63. Every operation uses the sizes of the last initMisc, so a
 // set made before a later initMisc with another size must not be used.
 // Operations fail with Invalid_argument("index out of bounds") where they
-// would reach past a set's words (a negative id, an id past them, a set
-// shorter than the size) or past arrayNeg.
+// would reach outside a set's words (a negative id or one past them, a set
+// with fewer words than the current size) or outside arrayNeg.
 #pragma once
 
 #include <bit>

@@ -264,9 +264,12 @@ TEST_F(Reasoner, PreprocessingOfDeepFormulasOnTheBigStack) {
   formula f = AND(AP("p"), VAR("x"));
   for (int i = 0; i < 100000; ++i) f = i % 2 ? EX("a", f) : AX("b", f);
   f = NU("x", f);
-  with_big_stack([&] { ppFormulae(FragAltFree, no_nominals, {}, {0, f}); });
+  std::optional<preprocessed> p;
+  with_big_stack([&] { p = ppFormulae(FragAltFree, no_nominals, {}, {0, f}); });
   EXPECT_EQ(MiscSolver::nrFormulae, 2 + 2 * (100000 + 3));
-  EXPECT_EQ(lfGetAlternationLevel(0, lf_of(0, f)), 0);
+  const std::int64_t goal = members(p->start).back();
+  EXPECT_EQ(lfGetType(0, goal), NuF);
+  EXPECT_EQ(lfGetAlternationLevel(0, goal), 0);
 }
 
 TEST_F(Reasoner, PreprocessingErrors) {
