@@ -2,7 +2,8 @@
 // node by node, a random game with three successors per node, and a ladder
 // explored from a local description. Reports seconds, the bytes per node
 // taken from the heap and the node pools, the live bytes per node of the
-// game itself, and the peak resident size.
+// game itself, and the peak resident size. Then attractors of games with
+// one wide opponent node, of 10^5 and 10^6 nodes.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "paritygame/paritygame.hpp"
+#include "paritygame/pg_attractor.hpp"
 #include "paritygame/pg_build.hpp"
 #include "paritygame/pg_scc.hpp"
 #include "paritygame/pg_text.hpp"
@@ -85,6 +87,31 @@ void measure(const char* what, Make make) {
               text.size(), scc, d.components.size(), freed);
 }
 
+// A target 0, a chain of player-0 nodes i -> i-1 for i = 1..n and one
+// player-1 node with an edge to every node of the chain, attracted towards
+// {0} for player 0: every node enters, the wide node last.
+void wide_opponent_attractor(node n) {
+  const paritygame g = pg_init(n + 2, [n](node i) {
+    std::vector<node> succs;
+    if (i > 0 && i <= n) succs.push_back(i - 1);
+    if (i == n + 1) {
+      succs.reserve(static_cast<std::size_t>(n));
+      for (node j = 1; j <= n; ++j) succs.push_back(j);
+    }
+    return std::make_tuple(priority(0), player(i == n + 1 ? plr_odd : plr_even), std::move(succs), description());
+  });
+  strategy strat = str_create(g);
+  const std::uint64_t a0 = allocations, b0 = allocated_bytes + node_pool::reserved_bytes();
+  const auto t = Clock::now();
+  const nodeset a = attr_closure_inplace(g, strat, plr_even, ns_make({0}));
+  const double seconds = since(t);
+  const std::uint64_t a1 = allocations, b1 = allocated_bytes + node_pool::reserved_bytes();
+  const double nodes = static_cast<double>(pg_size(g));
+  std::printf("wide opponent, attractor %7d nodes  %.3f s  (%zu attracted; %.2f heap allocations, %.1f bytes taken "
+              "per node)\n",
+              n + 2, seconds, ns_count(a), static_cast<double>(a1 - a0) / nodes, static_cast<double>(b1 - b0) / nodes);
+}
+
 }  // namespace
 
 int main() {
@@ -123,4 +150,6 @@ int main() {
     return b.build();
   });
   std::printf("peak RSS: %ld KiB\n", peak_rss_kib());
+  wide_opponent_attractor(100000 - 2);
+  wide_opponent_attractor(n - 2);
 }

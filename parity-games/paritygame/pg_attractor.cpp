@@ -1,8 +1,40 @@
 #include "paritygame/pg_attractor.hpp"
 
 #include <deque>
+#include <limits>
+#include <vector>
 
 namespace zerl::Paritygame {
+
+namespace {
+
+// Whether every member of s from *from upward satisfies p; if not, *from
+// becomes the first member that does not. The walk starts at *from, so
+// the members below it are not looked at again.
+template <class P>
+bool all_from(const nodeset& s, node* from, P p, std::vector<const Dsset::AvlTree::Node<node>*>& stack) {
+  stack.clear();
+  for (auto* n = s.tree().root(); n;) {
+    if (n->value() >= *from) {
+      stack.push_back(n);
+      n = n->left;
+    } else {
+      n = n->right;
+    }
+  }
+  while (!stack.empty()) {
+    const auto* n = stack.back();
+    stack.pop_back();
+    if (!p(n->value())) {
+      *from = n->value();
+      return false;
+    }
+    for (n = n->right; n; n = n->left) stack.push_back(n);
+  }
+  return true;
+}
+
+}  // namespace
 
 nodeset attr_closure_inplace_(const paritygame& g, strategy& strat, player pl, const nodeset& region,
                               bool include, const std::function<bool(node)>& filter, bool overwrite) {
@@ -16,6 +48,11 @@ nodeset attr_closure_inplace_(const paritygame& g, strategy& strat, player pl, c
         pg_get_predecessors(g, v));
   };
   auto attracted = [&](node w) { return ns_mem(w, attr) || (!include && ns_mem(w, region)); };
+  // Per opponent node, its least successor not yet seen attracted: nodes
+  // only ever become attracted, so each check resumes there and every edge
+  // is followed once, however often the node is queued.
+  std::vector<node> unchecked(pg_size(g), std::numeric_limits<node>::min());
+  std::vector<const Dsset::AvlTree::Node<node>*> stack;
   ns_iter(
       [&](node v) {
         if (include) attr = ns_add(v, attr);
@@ -38,7 +75,7 @@ nodeset attr_closure_inplace_(const paritygame& g, strategy& strat, player pl, c
       attr = ns_add(v, attr);
       if (overwrite || str_get(strat, v) < 0) str_set(strat, v, move);
       schedule(v);
-    } else if (ns_for_all(attracted, r.successors)) {
+    } else if (all_from(r.successors, &unchecked[static_cast<std::size_t>(v)], attracted, stack)) {
       attr = ns_add(v, attr);
       schedule(v);
     }

@@ -2,7 +2,9 @@
 // against a brute-force solution of random games.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "paritygame/pg_attractor.hpp"
 #include "paritygame/pg_dominion.hpp"
@@ -91,6 +93,140 @@ TEST(Attractor, IsClosedOnRandomGames) {
         }
       }
     }
+  }
+}
+
+// The attractor as the least fixpoint, round by round: a node passing the
+// filter enters when it is pl's with a successor that passes the filter
+// and counts as attracted, or the opponent's with successors all of which
+// count as attracted (at least one, or it is never queued).
+std::vector<bool> attractor_fixpoint(const paritygame& g, player pl, const nodeset& region, bool include,
+                                     const std::function<bool(node)>& filter) {
+  const std::size_t n = pg_size(g);
+  std::vector<bool> in(n, false);
+  auto attracted = [&](node w) { return in[static_cast<std::size_t>(w)] || (!include && ns_mem(w, region)); };
+  if (include) ns_iter([&](node v) { in[static_cast<std::size_t>(v)] = true; }, region);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (node v = 0; v < static_cast<node>(n); ++v) {
+      const nodeset& succ = pg_get_successors(g, v);
+      if (in[static_cast<std::size_t>(v)] || !filter(v) || ns_is_empty(succ)) continue;
+      const bool enters = pg_get_owner(g, v) == pl
+                              ? ns_exists([&](node w) { return filter(w) && attracted(w); }, succ)
+                              : ns_for_all(attracted, succ);
+      if (enters) in[static_cast<std::size_t>(v)] = grew = true;
+    }
+  }
+  return in;
+}
+
+std::vector<bool> members(const nodeset& s, std::size_t n) {
+  std::vector<bool> in(n, false);
+  ns_iter([&](node v) { in[static_cast<std::size_t>(v)] = true; }, s);
+  return in;
+}
+
+// From every attracted node, pl's recorded moves (which pass the filter)
+// and every edge of the other nodes lead into the region without a cycle.
+void expect_attracting_strategy(const paritygame& g, const strategy& s, player pl, const nodeset& region,
+                                const std::function<bool(node)>& filter, const std::vector<bool>& in) {
+  std::vector<int> state(pg_size(g), 0);  // 1 on the path, 2 leads into the region
+  std::function<bool(node)> leads_in = [&](node v) {
+    const std::size_t i = static_cast<std::size_t>(v);
+    if (ns_mem(v, region)) return true;
+    if (!in[i] || state[i] == 1) return false;
+    if (state[i] == 2) return true;
+    state[i] = 1;
+    const nodeset& succ = pg_get_successors(g, v);
+    if (pg_get_owner(g, v) == pl) {
+      if (!ns_mem(s[i], succ) || !filter(s[i]) || !leads_in(s[i])) return false;
+    } else if (!ns_for_all(leads_in, succ)) {
+      return false;
+    }
+    state[i] = 2;
+    return true;
+  };
+  for (node v = 0; v < static_cast<node>(pg_size(g)); ++v) {
+    if (in[static_cast<std::size_t>(v)]) {
+      EXPECT_TRUE(leads_in(v)) << v;
+    }
+  }
+}
+
+// A chain of player-0 nodes i -> i-1 into the target 0, a player-1 node
+// 1 + d with an edge to every chain node, a player-0 node 2 + d choosing
+// between it and a trap 3 + d, and a player-1 node 4 + d with an edge to
+// the trap as well.
+TEST(Attractor, WideOpponentNode) {
+  const node d = 3000;
+  const node wide = d + 1, chooser = d + 2, trap = d + 3, escapes = d + 4;
+  std::vector<test::NodeSpec> spec;
+  for (node i = 0; i <= d; ++i) spec.push_back({0, plr_even, i > 0 ? Nodes{i - 1} : Nodes{}});
+  Nodes all_chain;
+  for (node i = 1; i <= d; ++i) all_chain.push_back(i);
+  spec.push_back({0, plr_odd, all_chain});
+  spec.push_back({0, plr_even, {wide, trap}});
+  spec.push_back({1, plr_odd, {trap}});
+  Nodes to_trap = all_chain;
+  to_trap.push_back(trap);
+  spec.push_back({0, plr_odd, to_trap});
+  const paritygame g = game_of(spec);
+  const nodeset target = ns_make({0});
+  auto all = [](node) { return true; };
+
+  strategy s = str_create(g);
+  const nodeset a = attr_closure_inplace(g, s, plr_even, target);
+  const std::vector<bool> in = members(a, pg_size(g));
+  EXPECT_EQ(in, attractor_fixpoint(g, plr_even, target, true, all));
+  EXPECT_TRUE(in[static_cast<std::size_t>(wide)] && in[static_cast<std::size_t>(chooser)]);
+  EXPECT_FALSE(in[static_cast<std::size_t>(trap)] || in[static_cast<std::size_t>(escapes)]);
+  EXPECT_EQ(s[static_cast<std::size_t>(chooser)], wide);
+  for (node i = 1; i <= d; ++i) ASSERT_EQ(s[static_cast<std::size_t>(i)], i - 1);
+  expect_attracting_strategy(g, s, plr_even, target, all, in);
+
+  // Both regions at once: the trap is player 1's, and the node that can
+  // escape there is his too.
+  solution sol = sol_create(g);
+  strategy t = str_create(g);
+  auto [a0, a1] = attractor_closure_inplace_sol_strat(g, sol, t, target, ns_make({trap}));
+  EXPECT_EQ(members(a0, pg_size(g)), in);
+  EXPECT_EQ(ns_elements(a1), (Nodes{trap, escapes}));
+  s[static_cast<std::size_t>(escapes)] = trap;
+  EXPECT_EQ(t, s);
+}
+
+// Random games with a few wide nodes, regions and filters, with and
+// without the region included: the set agrees with the fixpoint and the
+// moves attract.
+TEST(Attractor, AgreesWithTheFixpoint) {
+  std::mt19937 rng(23);
+  for (int round = 0; round < 400; ++round) {
+    const int n = 2 + static_cast<int>(rng() % 40);
+    std::vector<test::NodeSpec> spec;
+    for (int v = 0; v < n; ++v) {
+      test::NodeSpec sp{0, static_cast<player>(rng() % 2), {}};
+      const bool wide = rng() % 8 == 0;
+      const int degree = wide ? n : static_cast<int>(rng() % 3);
+      for (int k = 0; k < degree; ++k) {
+        if (!wide || rng() % 4 != 0) sp.succs.push_back(wide ? k : static_cast<node>(rng() % n));
+      }
+      spec.push_back(std::move(sp));
+    }
+    const paritygame g = game_of(spec);
+    const player pl = static_cast<player>(rng() % 2);
+    const bool include = rng() % 2 == 0;
+    nodeset region = ns_empty;
+    std::vector<bool> blocked(static_cast<std::size_t>(n));
+    for (int v = 0; v < n; ++v) {
+      if (rng() % 5 == 0) region = ns_add(v, region);
+      blocked[static_cast<std::size_t>(v)] = rng() % 6 == 0;
+    }
+    const std::function<bool(node)> filter = [&](node v) { return !blocked[static_cast<std::size_t>(v)]; };
+    strategy s = str_create(g);
+    const nodeset a = attr_closure_inplace_(g, s, pl, region, include, filter, true);
+    const std::vector<bool> in = members(a, pg_size(g));
+    ASSERT_EQ(in, attractor_fixpoint(g, pl, region, include, filter)) << round << " " << format_game_like(g);
+    expect_attracting_strategy(g, s, pl, region, filter, in);
   }
 }
 
