@@ -345,6 +345,8 @@ class IntervalSet {
     return {assemble(yes, std::move(ly), std::move(ry)), assemble(no, std::move(ln), std::move(rn))};
   }
 
+  // The intervals of the tree starting above x, balanced.
+  tree_type above(const T& x, const Node* n) const;
   tree_type union_tree(const Node* t, const std::optional<T>& limit, Stream& s) const;
   tree_type union_node(tree_type left, T x, const T& y, const Node* r, const std::optional<T>& limit, Stream& s) const;
   tree_type inter_tree(const Node* t, Stream& s) const;
@@ -361,14 +363,25 @@ class IntervalSet {
 // touch are reused or dropped unvisited. union and inter walk the taller
 // tree (this one's on equal heights), diff always this one.
 
+// A head left over lies above the walked tree. The rest of the stream is
+// not balanced; the streamed tree's intervals above the head, which are
+// the same, are joined instead: the head's high end is that of one of them.
 template <class T>
 IntervalSet<T> IntervalSet<T>::union_(const IntervalSet& s2) const {
   const bool mine = height() >= s2.height();
-  Stream s{std::nullopt, mine ? s2.tree_ : tree_};
+  const tree_type& streamed = mine ? s2.tree_ : tree_;
+  Stream s{std::nullopt, streamed};
   s.next();
   tree_type t = union_tree((mine ? tree_ : s2.tree_).root(), std::nullopt, s);
-  if (s.head) t = AvlTree::join(*s.head, std::move(t), std::move(s.rest));
+  if (s.head) t = AvlTree::join(*s.head, std::move(t), above(s.head->second, streamed.root()));
   return with(std::move(t));
+}
+
+template <class T>
+typename IntervalSet<T>::tree_type IntervalSet<T>::above(const T& x, const Node* n) const {
+  if (!n) return tree_type();
+  if (lt(x, lo(n))) return join(lo(n), hi(n), above(x, n->left), share(n->right));
+  return above(x, n->right);
 }
 
 template <class T>

@@ -122,6 +122,43 @@ TEST(IntervalSetTest, UnionInterDiffCorners) {
   EXPECT_TRUE(of_runs({}).diff(of_runs({{1, 5}})).is_empty());
 }
 
+// Intervals of the streamed set left over above the walked tree join the
+// result balanced.
+TEST(IntervalSetTest, UnionWithIntervalsLeftOverStaysBalanced) {
+  Runs low, high;
+  for (std::int64_t v = 0; v <= 12; v += 2) {
+    low.emplace_back(v, v);
+    high.emplace_back(100 + v, 100 + v);
+  }
+  const ISet u = of_runs(low).union_(of_runs(high));
+  Runs both = low;
+  both.insert(both.end(), high.begin(), high.end());
+  EXPECT_EQ(runs(u), both);
+  EXPECT_TRUE(well_formed(u));
+
+  std::mt19937 rng(77);
+  auto draw = [&](int n) { return static_cast<std::int64_t>(rng() % static_cast<unsigned>(n)); };
+  // Many short runs from base on, spread over span.
+  auto spread = [&](std::int64_t base, int span, std::set<std::int64_t>& model) {
+    ISet s = ISet::empty(ints());
+    for (std::int64_t k = draw(40); k > 0; --k) {
+      const std::int64_t a = base + draw(span), b = a + draw(3);
+      s = s.insert({a, b});
+      for (std::int64_t v = a; v <= b; ++v) model.insert(v);
+    }
+    return s;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::set<std::int64_t> ma, mb, mu;
+    const ISet a = spread(0, 100, ma), b = spread(draw(150), 60 + draw(100), mb);
+    std::set_union(ma.begin(), ma.end(), mb.begin(), mb.end(), std::inserter(mu, mu.end()));
+    for (const ISet& r : {a.union_(b), b.union_(a)}) {
+      ASSERT_EQ(r.elements(), values(mu)) << round;
+      ASSERT_TRUE(well_formed(r)) << round;
+    }
+  }
+}
+
 TEST(IntervalSetTest, AgreesWithStdSet) {
   std::mt19937 rng(2024);
   auto draw = [&](int n) { return static_cast<std::int64_t>(rng() % static_cast<unsigned>(n)); };
