@@ -223,7 +223,9 @@ std::shared_ptr<UpdaterCell> default_updater_cell();
 // A growable array over a backing store whose size (the capacity) follows
 // the policy. Arrays are changed in place and never copied implicitly
 // (copy() makes a separate one). Cells past the length are never read, so
-// the store holds only the elements and is not filled with the filler.
+// the store holds only the elements and is not filled with the filler. The
+// store lives on the heap, shared with the iterators made from the array:
+// they stay valid when the array moves or ends.
 template <class T>
 class DynArray {
  public:
@@ -257,7 +259,7 @@ class DynArray {
     if (n < 0) detail::dyn_error("Array.init");
     DynArray a = create(std::move(filler));
     a.reserve(n);
-    for (std::int64_t i = 0; i < n; ++i) a.store_.push_back(f(i));
+    for (std::int64_t i = 0; i < n; ++i) a.store_->push_back(f(i));
     return a;
   }
   // Its own length, its own policy cell with the same policy, its own store
@@ -265,37 +267,34 @@ class DynArray {
   DynArray copy() const {
     DynArray a(filler_, std::make_shared<detail::UpdaterCell>(*updater_));
     a.reserve(cap_);
-    a.store_.insert(a.store_.end(), store_.begin(), store_.end());
+    a.store_->insert(a.store_->end(), store_->begin(), store_->end());
     return a;
   }
 
   // Length 0 and capacity 0; the policy is not consulted.
   void clear() {
-    store_ = std::vector<T>();
+    *store_ = std::vector<T>();
     cap_ = 0;
   }
-  std::int64_t length() const { return detail::size_of(store_.size()); }
+  std::int64_t length() const { return detail::size_of(store_->size()); }
   std::int64_t capacity() const { return cap_; }
 
-  const T& get(std::int64_t i) const {
-    if (i < 0 || i >= length()) detail::dyn_error("DynArray.get: index out of bounds");
-    return store_[detail::index(i)];
-  }
+  const T& get(std::int64_t i) const { return get_in(*store_, i); }
   void set(std::int64_t i, T x) {
     if (i < 0 || i >= length()) detail::dyn_error("DynArray.set: index out of bounds");
-    store_[detail::index(i)] = std::move(x);
+    (*store_)[detail::index(i)] = std::move(x);
   }
 
   void insert(std::int64_t i, T x) {
     if (i < 0 || i > length()) detail::dyn_error("DynArray.insert: index out of bounds");
     update_capacity(length() + 1);
     if (length() >= cap_) detail::out_of_bounds();
-    store_.insert(store_.begin() + i, std::move(x));
+    store_->insert(store_->begin() + i, std::move(x));
   }
   void add(T x) {
     const std::int64_t n = length();
     if (n < cap_ && updater_->is_default && 3 * (n + 1) >= cap_) {
-      store_.push_back(std::move(x));
+      store_->push_back(std::move(x));
       return;
     }
     insert(n, std::move(x));
@@ -307,7 +306,7 @@ class DynArray {
     const std::int64_t la = a.length(), lb = b.length();
     b.update_capacity(la + lb);
     if (la + lb > b.cap_) detail::out_of_bounds();
-    for (std::int64_t i = 0; i < la; ++i) b.store_.push_back(a.store_[detail::index(i)]);
+    for (std::int64_t i = 0; i < la; ++i) b.store_->push_back((*a.store_)[detail::index(i)]);
   }
 
   // Elements length .. n-1 become x when n is above the length.
@@ -315,7 +314,7 @@ class DynArray {
     const std::int64_t m = std::max(length(), n);
     update_capacity(m);
     if (m > cap_) detail::out_of_bounds();
-    store_.resize(detail::index(m), x);
+    store_->resize(detail::index(m), x);
   }
 
   void delete_(std::int64_t i) {
@@ -323,7 +322,7 @@ class DynArray {
     const std::int64_t n = length() - 1;
     const std::int64_t want = updater_->ask(n, cap_);
     if (want == cap_) {
-      store_.erase(store_.begin() + i);
+      store_->erase(store_->begin() + i);
       return;
     }
     // The new store receives the remaining elements; a refused store
@@ -331,7 +330,7 @@ class DynArray {
     check_store(want, n);
     std::vector<T> fresh;
     fresh.reserve(detail::index(want));
-    for (std::int64_t j = 0; j < n; ++j) fresh.push_back(std::move(store_[detail::index(j < i ? j : j + 1)]));
+    for (std::int64_t j = 0; j < n; ++j) fresh.push_back(std::move((*store_)[detail::index(j < i ? j : j + 1)]));
     install(std::move(fresh), want);
   }
   // Under the default policy an empty array refuses with "Array.make".
@@ -343,10 +342,10 @@ class DynArray {
     if (want != cap_) {
       std::vector<T> fresh;
       fresh.reserve(detail::index(want));
-      fresh.insert(fresh.end(), std::make_move_iterator(store_.begin()), std::make_move_iterator(store_.end() - 1));
+      fresh.insert(fresh.end(), std::make_move_iterator(store_->begin()), std::make_move_iterator(store_->end() - 1));
       install(std::move(fresh), want);
     } else {
-      store_.pop_back();
+      store_->pop_back();
     }
   }
   T pop() {
@@ -385,7 +384,7 @@ class DynArray {
     const std::int64_t n = length();
     for (std::int64_t i = 0; i < n; ++i) {
       T y = f(cell(i));
-      store_[detail::index(i)] = std::move(y);
+      (*store_)[detail::index(i)] = std::move(y);
     }
   }
   // acc := f(acc, x) in index order.
@@ -397,7 +396,7 @@ class DynArray {
   }
   std::vector<T> to_array() const {
     std::vector<T> r;
-    r.reserve(store_.size());
+    r.reserve(store_->size());
     iter([&r](const T& x) { r.push_back(x); });
     return r;
   }
@@ -410,22 +409,22 @@ class DynArray {
     DynArray<U> r(std::move(filler), updater_);
     const std::int64_t n = length();
     r.reserve(n);
-    for (std::int64_t i = 0; i < n; ++i) r.store_.push_back(f(cell(i)));
+    for (std::int64_t i = 0; i < n; ++i) r.store_->push_back(f(cell(i)));
     return r;
   }
 
-  // Valid while the array lives; reads with get and stops at false.
+  // Each run reads the store as it is then, with get, and stops at false.
   Iterator<T> to_iterator() const {
-    return [this](const std::function<bool(const T&)>& g) {
-      const std::int64_t n = length();
-      for (std::int64_t i = 0; i < n && g(get(i)); ++i) {
+    return [store = store_](const std::function<bool(const T&)>& g) {
+      const std::int64_t n = detail::size_of(store->size());
+      for (std::int64_t i = 0; i < n && g(get_in(*store, i)); ++i) {
       }
     };
   }
   Iterator<std::pair<std::int64_t, T>> to_iteratori() const {
-    return [this](const std::function<bool(const std::pair<std::int64_t, T>&)>& g) {
-      const std::int64_t n = length();
-      for (std::int64_t i = 0; i < n && g({i, get(i)}); ++i) {
+    return [store = store_](const std::function<bool(const std::pair<std::int64_t, T>&)>& g) {
+      const std::int64_t n = detail::size_of(store->size());
+      for (std::int64_t i = 0; i < n && g({i, get_in(*store, i)}); ++i) {
       }
     };
   }
@@ -442,19 +441,24 @@ class DynArray {
   friend class DynArray;
 
   DynArray(T filler, std::shared_ptr<detail::UpdaterCell> updater)
-      : filler_(std::move(filler)), updater_(std::move(updater)) {}
+      : filler_(std::move(filler)), updater_(std::move(updater)), store_(std::make_shared<std::vector<T>>()) {}
+
+  static const T& get_in(const std::vector<T>& store, std::int64_t i) {
+    if (i < 0 || i >= detail::size_of(store.size())) detail::dyn_error("DynArray.get: index out of bounds");
+    return store[detail::index(i)];
+  }
 
   const T& cell(std::int64_t i) const {
     if (i >= length()) detail::out_of_bounds();
-    return store_[detail::index(i)];
+    return (*store_)[detail::index(i)];
   }
 
   void reserve(std::int64_t want) {
-    store_.reserve(detail::index(want));
+    store_->reserve(detail::index(want));
     cap_ = want;
   }
   void install(std::vector<T> fresh, std::int64_t want) {
-    store_ = std::move(fresh);
+    *store_ = std::move(fresh);
     cap_ = want;
   }
   // A store of want cells can be made and take the first keep elements.
@@ -471,14 +475,14 @@ class DynArray {
     check_store(want, std::max<std::int64_t>(0, std::min(n, cap_)));
     std::vector<T> fresh;
     fresh.reserve(detail::index(want));
-    fresh.insert(fresh.end(), std::make_move_iterator(store_.begin()), std::make_move_iterator(store_.end()));
+    fresh.insert(fresh.end(), std::make_move_iterator(store_->begin()), std::make_move_iterator(store_->end()));
     install(std::move(fresh), want);
   }
 
   std::int64_t cap_ = 0;
   T filler_;
   std::shared_ptr<detail::UpdaterCell> updater_;
-  std::vector<T> store_;
+  std::shared_ptr<std::vector<T>> store_;
 };
 
 }  // namespace zerl::Dsarray

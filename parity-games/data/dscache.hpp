@@ -124,33 +124,39 @@ memoised<A, R> cache_function(std::function<R(const memoised<A, R>&, const A&)> 
 
 namespace IntTypeCache {
 
-// Dense indices 0, 1, 2, ... in the order values are first seen. Functions
-// it hands out refer to it and are valid while it lives.
+// Dense indices 0, 1, 2, ... in the order values are first seen. The
+// functions it hands out share its values and see later additions; they
+// stay valid when the cache moves or ends.
 template <class T, class Cmp = CompareFn<T>>
 class Cache {
  public:
+  Cache(Cache&&) noexcept = default;
+  Cache& operator=(Cache&&) noexcept = default;
+  Cache(const Cache&) = delete;
+  Cache& operator=(const Cache&) = delete;
+
   static Cache make(Cmp cmp, T filler) { return Cache(std::move(cmp), std::move(filler)); }
 
   // Gives x the next index if it has none.
   void touch(const T& x) { encode(x); }
   std::int64_t encode(const T& x) {
     if (auto i = map_.find_opt(x)) return *i;
-    const std::int64_t i = values_.length();
-    values_.add(x);
+    const std::int64_t i = values_->length();
+    values_->add(x);
     map_ = map_.add(x, i);
     return i;
   }
   // index -> value; an index outside 0 .. size-1 fails as DynArray.get.
-  std::function<const T&(std::int64_t)> decode() const {
-    return [this](std::int64_t i) -> const T& { return values_.get(i); };
+  std::function<T(std::int64_t)> decode() const {
+    return [values = values_](std::int64_t i) { return values->get(i); };
   }
-  int compare(std::int64_t i, std::int64_t j) const { return cmp_(values_.get(i), values_.get(j)); }
+  int compare(std::int64_t i, std::int64_t j) const { return cmp_(values_->get(i), values_->get(j)); }
   // The function running p on (index, value) in index order until p
   // answers false.
   std::function<void(const std::function<bool(const std::pair<std::int64_t, T>&)>&)> iterate() const {
-    return values_.to_iteratori();
+    return values_->to_iteratori();
   }
-  std::int64_t size() const { return values_.length(); }
+  std::int64_t size() const { return values_->length(); }
   // f(value i, register) for i = 0, 1, ... while i is below the current
   // size; register(y) touches y and answers true.
   template <class F>
@@ -160,7 +166,7 @@ class Cache {
       return true;
     };
     for (std::int64_t i = 0; i < size(); ++i) {
-      const T x = values_.get(i);
+      const T x = values_->get(i);
       f(x, reg);
     }
   }
@@ -168,11 +174,11 @@ class Cache {
  private:
   Cache(Cmp cmp, T filler)
       : cmp_(cmp), map_(Dsset::TreeMap<T, std::int64_t, Cmp>::empty(std::move(cmp))),
-        values_(Dsarray::DynArray<T>::create(std::move(filler))) {}
+        values_(std::make_shared<Dsarray::DynArray<T>>(Dsarray::DynArray<T>::create(std::move(filler)))) {}
 
   Cmp cmp_;
   Dsset::TreeMap<T, std::int64_t, Cmp> map_;
-  Dsarray::DynArray<T> values_;
+  std::shared_ptr<Dsarray::DynArray<T>> values_;
 };
 
 }  // namespace IntTypeCache

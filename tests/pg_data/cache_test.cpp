@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/dsbasedata.hpp"
@@ -79,6 +81,35 @@ TEST(CacheTest, IndexCache) {
   });
   EXPECT_EQ(n.size(), 6);
   for (int i = 0; i <= 5; ++i) EXPECT_EQ(n.decode()(i), i);
+}
+
+// decode and iterate share the values: they see later indices and stay
+// valid when the cache moves, also inside a growing vector, or ends.
+TEST(CacheTest, IndexCacheFunctionsOutliveMoves) {
+  using Strings = IC::Cache<std::string, zerl::CompareFn<std::string>>;
+  auto c = Strings::make(cmp, "");
+  c.encode("a");
+  const auto decode = c.decode();
+  const auto iterate = c.iterate();
+  Strings moved = std::move(c);
+  moved.encode("b");
+  EXPECT_EQ(decode(1), "b");
+  std::vector<std::string> seen;
+  iterate([&](const std::pair<std::int64_t, std::string>& p) {
+    seen.push_back(p.second);
+    return true;
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+
+  std::vector<Strings> caches;
+  std::vector<std::function<std::string(std::int64_t)>> decoders;
+  for (int i = 0; i < 40; ++i) {
+    caches.push_back(Strings::make(cmp, ""));
+    caches.back().encode(std::to_string(i));
+    decoders.push_back(caches.back().decode());
+  }
+  caches.clear();
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(decoders[static_cast<std::size_t>(i)](0), std::to_string(i));
 }
 
 }  // namespace

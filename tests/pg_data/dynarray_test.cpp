@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/dsarray.hpp"
@@ -165,6 +166,32 @@ TEST(DynArrayTest, TraversalsAndIterators) {
   Arr b = Arr::create(0);
   b.append_iterator(zerl::Dsbasedata::Iterators::of_list(std::vector<std::int64_t>{5, 6}));
   EXPECT_EQ(zerl::Dsbasedata::Iterators::to_list(b.to_iteratori()).back(), (std::pair<std::int64_t, std::int64_t>{1, 6}));
+}
+
+// Iterators hold the store: they follow the array when it moves (also
+// inside a growing vector), see its later changes, and outlive it.
+TEST(DynArrayTest, IteratorsOutliveMovesAndTheArray) {
+  using zerl::Dsbasedata::Iterators::to_list;
+  using Values = std::vector<std::int64_t>;
+  using Pairs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  Arr a = of({1, 2});
+  const auto it = a.to_iterator();
+  const auto iti = a.to_iteratori();
+  Arr b = std::move(a);
+  EXPECT_EQ(to_list(it), (Values{1, 2}));
+  b.add(3);
+  EXPECT_EQ(to_list(it), (Values{1, 2, 3}));
+  EXPECT_EQ(to_list(iti), (Pairs{{0, 1}, {1, 2}, {2, 3}}));
+
+  std::vector<Arr> arrays;
+  std::vector<zerl::Iterator<std::int64_t>> its;
+  for (std::int64_t i = 0; i < 40; ++i) {
+    arrays.push_back(of({i, i + 1}));
+    its.push_back(arrays.back().to_iterator());
+  }
+  for (std::int64_t i = 0; i < 40; ++i) EXPECT_EQ(to_list(its[static_cast<std::size_t>(i)]), (Values{i, i + 1}));
+  arrays.clear();
+  EXPECT_EQ(to_list(its[7]), (Values{7, 8}));
 }
 
 TEST(DynArrayTest, AgreesWithStdVector) {
