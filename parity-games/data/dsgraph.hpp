@@ -2,6 +2,8 @@
 // function, and two explicit directed graphs with data on their nodes.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "data/dsbasedata.hpp"
-#include "data/dscache.hpp"
 #include "data/dslist.hpp"
 #include "data/dsset.hpp"
 #include "runtime/error.hpp"
@@ -50,23 +51,39 @@ template <class N>
 occurrence<N> default_occurrence_func() { return default_occurrence_func<N>(Dsbasedata::Comparators::Default{}); }
 
 namespace detail {
-template <class N, class P>
-bool search(const occurrence<N>& occ, const successors<N>& next, P& p, const N& v) {
-  if (occ(v)) return false;
-  if (p(v)) return true;
-  bool found = false;
-  next(v)([&](const N& w) {
-    found = search(occ, next, p, w);
-    return !found;
-  });
-  return found;
+enum class step { skip, expand, stop };
+// Depth first from start, with a stack of its own: visit(v) tells whether
+// to pass over v, go on to its successors (in the order of next(v), each
+// one's own successors before the next one) or stop. Answers whether a
+// visit stopped the walk. Each successor iterator runs to its end before
+// the first of its nodes is visited.
+template <class N, class Visit>
+bool depth_first(const N& start, const successors<N>& next, Visit visit) {
+  std::vector<N> pending{start};
+  while (!pending.empty()) {
+    const N v = std::move(pending.back());
+    pending.pop_back();
+    const step s = visit(v);
+    if (s == step::stop) return true;
+    if (s == step::skip) continue;
+    const std::size_t first = pending.size();
+    next(v)([&](const N& w) {
+      pending.push_back(w);
+      return true;
+    });
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+  }
+  return false;
 }
 }  // namespace detail
 
 // Whether a node satisfying p is reachable; the start is tested too.
 template <class N, class P>
 bool is_reachable2(const occurrence<N>& occ, const rooted_graph<N>& g, P p) {
-  return detail::search(occ, g.next, p, g.start);
+  return detail::depth_first(g.start, g.next, [&](const N& v) {
+    if (occ(v)) return detail::step::skip;
+    return p(v) ? detail::step::stop : detail::step::expand;
+  });
 }
 template <class N, class P>
 bool is_reachable(const rooted_graph<N>& g, P p) {
@@ -97,39 +114,80 @@ void iterate_with_minimal_distance(const rooted_graph<N>& g, F f) {
   iterate_with_minimal_distance2(default_occurrence_func<N>(), g, std::move(f));
 }
 
+namespace detail {
+// dist(v): 0 for the start, else 1 + the greatest dist over prev(v), each
+// node's computed once and kept, depth first over the predecessors with a
+// stack of its own.
+template <class N>
+class MaximalDistance {
+ public:
+  MaximalDistance(N start, successors<N> prev) : start_(std::move(start)), prev_(std::move(prev)) {}
+
+  std::int64_t operator()(const N& v) {
+    if (auto d = enter(v)) return *d;
+    for (;;) {
+      Frame& f = stack_.back();
+      if (f.next == f.preds.size()) {
+        pending_ = pending_.remove(f.node);
+        const std::int64_t d = 1 + Dslist::ListUtils::max_elt(Dsbasedata::Comparators::default_)(f.ds);
+        known_ = known_.add(f.node, d);
+        stack_.pop_back();
+        if (stack_.empty()) return d;
+        stack_.back().ds.push_back(d);
+        continue;
+      }
+      const N u = f.preds[f.next++];
+      if (auto d = enter(u)) stack_.back().ds.push_back(*d);
+    }
+  }
+
+ private:
+  struct Frame {
+    N node;
+    std::vector<N> preds;
+    std::size_t next = 0;
+    std::vector<std::int64_t> ds;
+  };
+
+  // The distance of v when it is known at once; otherwise v's frame is
+  // pushed.
+  std::optional<std::int64_t> enter(const N& v) {
+    if (auto d = known_.find_opt(v)) return *d;
+    if (Dsbasedata::Comparators::structural(v, start_) == 0) {
+      known_ = known_.add(v, 0);
+      return 0;
+    }
+    if (pending_.mem(v)) throw Failure("GraphUtils: cycle avoiding the start");
+    pending_ = pending_.add(v);
+    Frame f{v, {}, 0, {}};
+    prev_(v)([&](const N& u) {
+      f.preds.push_back(u);
+      return true;
+    });
+    stack_.push_back(std::move(f));
+    return std::nullopt;
+  }
+
+  N start_;
+  successors<N> prev_;
+  Dsset::TreeMap<N, std::int64_t> known_;
+  Dsset::TreeSet<N> pending_;  // the nodes whose frames are on the stack
+  std::vector<Frame> stack_;
+};
+}  // namespace detail
+
 // f(node, greatest distance from the start along predecessor chains) once
 // per reachable node, in depth-first order. A reachable node other than the
 // start without predecessors fails with Failure "tl"; a cycle that avoids
 // the start fails with Failure "GraphUtils: cycle avoiding the start".
 template <class N, class F>
 void iterate_with_maximal_distance_single_loop2(const occurrence<N>& occ, const rooted_graph_with_pred<N>& g, F f) {
-  using Memo = Dscache::RecursiveFunctionCache::memoised<N, std::int64_t>;
-  auto pending = std::make_shared<Dsset::TreeSet<N>>();
-  const N start = g.start;
-  const successors<N> prev = g.prev;
-  auto dist = Dscache::RecursiveFunctionCache::cache_function<N, std::int64_t>(
-      [start, prev, pending](const Memo& self, const N& v) -> std::int64_t {
-        if (Dsbasedata::Comparators::structural(v, start) == 0) return 0;
-        if (pending->mem(v)) throw Failure("GraphUtils: cycle avoiding the start");
-        *pending = pending->add(v);
-        std::vector<std::int64_t> ds;
-        prev(v)([&](const N& u) {
-          ds.push_back(self(u));
-          return true;
-        });
-        *pending = pending->remove(v);
-        return 1 + Dslist::ListUtils::max_elt(Dsbasedata::Comparators::default_)(ds);
-      },
-      Dsbasedata::Comparators::Default{});
-  std::function<void(const N&)> visit = [&](const N& v) {
-    if (occ(v)) return;
+  detail::MaximalDistance<N> dist(g.start, g.prev);
+  detail::depth_first(g.start, g.next, [&](const N& v) {
+    if (occ(v)) return detail::step::skip;
     f(v, dist(v));
-    g.next(v)([&](const N& w) {
-      visit(w);
-      return true;
-    });
-  };
-  visit(g.start);
+    return detail::step::expand;
+  });
 }
 template <class N, class F>
 void iterate_with_maximal_distance_single_loop(const rooted_graph_with_pred<N>& g, F f) {
@@ -140,15 +198,11 @@ void iterate_with_maximal_distance_single_loop(const rooted_graph_with_pred<N>& 
 template <class N, class Cmp>
 Dsset::TreeSet<N, Cmp> build_reachability_set2(Cmp cmp, const rooted_graph<N>& g) {
   auto set = Dsset::TreeSet<N, Cmp>::empty(std::move(cmp));
-  std::function<void(const N&)> visit = [&](const N& v) {
-    if (set.mem(v)) return;
+  detail::depth_first(g.start, g.next, [&](const N& v) {
+    if (set.mem(v)) return detail::step::skip;
     set = set.add(v);
-    g.next(v)([&](const N& w) {
-      visit(w);
-      return true;
-    });
-  };
-  visit(g.start);
+    return detail::step::expand;
+  });
   return set;
 }
 template <class N>
@@ -290,18 +344,27 @@ class DynamicGraph {
   }
 
   // Whether a node accepted by found is reachable from x through nodes
-  // accepted by follow; x itself is tested by neither.
+  // accepted by follow; x itself is tested by neither. Depth first, with a
+  // walk over the successors of every node on the path.
   template <class Follow, class Found>
   bool depth_find(const N& x, Follow follow, Found found) const {
-    node_set visited;
-    std::function<bool(const N&)> process = [&](const N& v) {
-      if (visited.mem(v)) return false;
-      visited = visited.add(v);
-      return Dsbasedata::Iterators::exists(get_node_succ(v).to_iterator(),
-                                           [&](const N& w) { return follow(w) && (found(w) || process(w)); });
-    };
-    get_node_succ(x);
-    return process(x);
+    node_set visited = node_set().add(x);
+    std::vector<Dsset::AvlTree::Cursor<N>> path;
+    path.emplace_back(get_node_succ(x).tree());
+    while (!path.empty()) {
+      const N* next = path.back().next();
+      if (!next) {
+        path.pop_back();
+        continue;
+      }
+      const N w = *next;
+      if (!follow(w)) continue;
+      if (found(w)) return true;
+      if (visited.mem(w)) continue;
+      visited = visited.add(w);
+      path.emplace_back(get_node_succ(w).tree());
+    }
+    return false;
   }
 
  private:

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -74,6 +77,92 @@ TEST(GraphUtilsTest, MaximalDistancesAlongPredecessors) {
   EXPECT_THROW(GU::iterate_with_maximal_distance_single_loop(
                    GU::rooted_graph_with_pred<int>{0, of({{0, {1}}, {1, {2}}}), of({{1, {0, 2}}, {2, {1}}})}, f),
                zerl::Failure);
+}
+
+// The searches visit in the order of the successor lists, depth first.
+TEST(GraphUtilsTest, DepthFirstOrder) {
+  std::map<int, V> succ{{0, {2, 1}}, {2, {3}}, {1, {3, 4}}}, pred{{1, {0}}, {2, {0}}, {3, {2, 1}}, {4, {1}}};
+  V tested;
+  EXPECT_FALSE(GU::is_reachable(rooted(0, succ), [&](int v) {
+    tested.push_back(v);
+    return false;
+  }));
+  EXPECT_EQ(tested, (V{0, 2, 3, 1, 4}));
+  tested.clear();
+  EXPECT_TRUE(GU::is_reachable(rooted(0, succ), [&](int v) {
+    tested.push_back(v);
+    return v == 3;
+  }));
+  EXPECT_EQ(tested, (V{0, 2, 3}));
+
+  std::vector<std::pair<int, std::int64_t>> seen;
+  const auto of = [](const std::map<int, V>& m) { return rooted(0, m).next; };
+  GU::iterate_with_maximal_distance_single_loop(GU::rooted_graph_with_pred<int>{0, of(succ), of(pred)},
+                                                [&](int v, std::int64_t d) { seen.emplace_back(v, d); });
+  EXPECT_EQ(seen, (std::vector<std::pair<int, std::int64_t>>{{0, 0}, {2, 1}, {3, 2}, {1, 1}, {4, 2}}));
+}
+
+// Runs fn on a thread of its own, with a thread's ordinary stack.
+template <class F>
+void on_thread(F fn) {
+  std::exception_ptr error;
+  std::thread t([&] {
+    try {
+      fn();
+    } catch (...) {
+      error = std::current_exception();
+    }
+  });
+  t.join();
+  if (error) std::rethrow_exception(error);
+}
+
+// Far deeper than an ordinary stack holds one frame per node; sanitizer
+// frames are several times larger, and their trees slower.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kChain = 100000;
+#else
+constexpr int kChain = 1000000;
+#endif
+
+// A chain 0 -> 1 -> ... -> kChain-1; with a shortcut, the start's first
+// edge leads to the end.
+GU::successors<int> chain(bool shortcut) {
+  return [shortcut](const int& v) {
+    return zerl::Dsbasedata::Iterators::of_list(v == 0 && shortcut ? V{kChain - 1, 1} : v + 1 < kChain ? V{v + 1} : V{});
+  };
+}
+GU::occurrence<int> seen_chain_nodes() {
+  auto seen = std::make_shared<std::vector<bool>>(kChain);
+  return [seen](const int& v) {
+    if ((*seen)[static_cast<std::size_t>(v)]) return true;
+    (*seen)[static_cast<std::size_t>(v)] = true;
+    return false;
+  };
+}
+
+TEST(GraphUtilsTest, ChainsOnAnOrdinaryStack) {
+  on_thread([] {
+    const GU::rooted_graph<int> g{0, chain(false)};
+    EXPECT_TRUE(GU::is_reachable2(seen_chain_nodes(), g, [](int v) { return v == kChain - 1; }));
+    EXPECT_FALSE(GU::is_reachable2(seen_chain_nodes(), g, [](int v) { return v < 0; }));
+    EXPECT_EQ(GU::build_reachability_set(g).cardinal(), kChain);
+
+    // The end is visited first; its distance needs the whole chain of
+    // predecessors.
+    const GU::successors<int> prev = [](const int& v) {
+      return zerl::Dsbasedata::Iterators::of_list(v == kChain - 1 ? V{v - 1, 0} : v > 0 ? V{v - 1} : V{});
+    };
+    std::int64_t calls = 0;
+    bool exact = true;
+    GU::iterate_with_maximal_distance_single_loop2(seen_chain_nodes(), GU::rooted_graph_with_pred<int>{0, chain(true), prev},
+                                                   [&](int v, std::int64_t d) {
+                                                     exact = exact && d == v;
+                                                     ++calls;
+                                                   });
+    EXPECT_EQ(calls, kChain);
+    EXPECT_TRUE(exact);
+  });
 }
 
 Graph three_nodes() {
@@ -160,6 +249,18 @@ TEST(DynamicGraphTest, SubGraphsAndSearch) {
   loop.add_edge(0, 0);
   EXPECT_TRUE(loop.depth_find(0, yes, yes));
   EXPECT_THROW(g.depth_find(9, yes, yes), zerl::NotFound);
+}
+
+TEST(DynamicGraphTest, DepthFindAlongAChainOnAnOrdinaryStack) {
+  on_thread([] {
+    using Chain = zerl::Dsgraph::DynamicGraph<int, int>;
+    Chain g = Chain::make();
+    for (int v = 0; v < kChain; ++v) g.add_node(v, 0);
+    for (int v = 0; v + 1 < kChain; ++v) g.add_edge(v, v + 1);
+    auto yes = [](int) { return true; };
+    EXPECT_TRUE(g.depth_find(0, yes, [](int v) { return v == kChain - 1; }));
+    EXPECT_FALSE(g.depth_find(0, yes, [](int v) { return v < 0; }));
+  });
 }
 
 TEST(DigraphTest, EdgesAndCounts) {
