@@ -129,19 +129,20 @@ class IntervalSet {
     iter([&](const T& x) { n += p(x) ? 1 : 0; });
     return n;
   }
-  // From the interval ends, without visiting the values.
+  // From the interval ends, without visiting the values; the sum wraps
+  // around as the domain's dist does.
   std::int64_t cardinal() const {
-    std::int64_t n = 0;
+    std::uint64_t n = 0;
     std::vector<const Node*> stack;
     if (tree_.root()) stack.push_back(tree_.root());
     while (!stack.empty()) {
       const Node* t = stack.back();
       stack.pop_back();
-      n += dom_->dist(lo(t), hi(t)) + 1;
+      n += static_cast<std::uint64_t>(dom_->dist(lo(t), hi(t))) + 1;
       if (t->left) stack.push_back(t->left);
       if (t->right) stack.push_back(t->right);
     }
-    return n;
+    return static_cast<std::int64_t>(n);
   }
 
   // p runs once on every value, each node's from its high end down.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -102,6 +103,22 @@ TEST(IntervalSetTest, FilterPartitionFolds) {
   EXPECT_EQ(s.count(even), 2);
   EXPECT_FALSE(s.for_all(even));
   EXPECT_TRUE(s.exists(even));
+}
+
+// Machine integers wrap around at the ends of their range.
+TEST(IntervalSetTest, EndsOfTheMachineRange) {
+  constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+  const auto d = ints();
+  EXPECT_EQ(d->pred(lowest), highest);
+  EXPECT_EQ(d->succ(highest), lowest);
+  EXPECT_EQ(d->dist(lowest, highest), -1);
+  const ISet s = of_runs({{-5, highest}});
+  EXPECT_EQ(s.cardinal(), lowest + 5);  // 2^63 + 5 values
+  EXPECT_TRUE(s.mem(highest));
+  EXPECT_EQ(runs(s.remove(highest)), (Runs{{-5, highest - 1}}));
+  EXPECT_EQ(of_runs({{lowest, highest}}).cardinal(), 0);
+  EXPECT_EQ(of_runs({{lowest, lowest + 1}, {0, highest}}).cardinal(), lowest + 2);
 }
 
 TEST(IntervalSetTest, UnionInterDiffCorners) {
