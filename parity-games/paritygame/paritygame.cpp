@@ -30,13 +30,13 @@ nodeset ns_of_ascending(const std::vector<node>& nodes) {
 
 player plr_random() { return static_cast<player>(Dsmaths::RandomUtils::draw(2)); }
 
+// The walk stops at the member drawn.
 node ns_some(const nodeset& s) {
   std::int64_t r = Dsmaths::RandomUtils::draw(s.cardinal());
-  node found = nd_none;
-  s.iter([&](node v) {
-    if (r-- == 0) found = v;
-  });
-  return found;
+  Dsset::AvlTree::Cursor<node> members(s.tree());
+  const node* v = members.next();
+  for (; r > 0; --r) v = members.next();
+  return *v;
 }
 
 // ------------------------------------------------------------- the game

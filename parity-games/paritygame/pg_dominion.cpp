@@ -1,5 +1,6 @@
 #include "paritygame/pg_dominion.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "paritygame/pg_subgames.hpp"
@@ -51,7 +52,9 @@ std::optional<strategy> pg_set_dominion(const game_solver& solver, const parityg
   const std::vector<node> members = ns_elements(s);
   const paritygame h = subgame_by_list(g, s);
   const auto [sol, strat] = solver(h);
-  for (std::size_t m = 0; m < members.size(); ++m) {
+  // Every entry of the result, also past the subgame's nodes; a shorter
+  // result fails at its end.
+  for (std::size_t m = 0; m < std::max(members.size(), sol.size()); ++m) {
     if (sol_get(sol, static_cast<node>(m)) != pl) return std::nullopt;
   }
   strategy result = str_create(g);

@@ -358,6 +358,11 @@ TEST(Dominion, ClosedSetsAndTheirStrategies) {
   EXPECT_EQ(*d, (strategy{1, 0, -1, -1}));
   auto undecided = [](const paritygame& h) { return std::make_pair(solution{1, -1}, str_create(h)); };
   EXPECT_FALSE(pg_set_dominion(undecided, g, ns_make({0, 1}), plr_odd).has_value());
+  // The whole result counts, also past the subgame's nodes.
+  auto longer = [](const paritygame&) { return std::make_pair(solution{1, 1, 0}, strategy{1, 0, -1}); };
+  EXPECT_FALSE(pg_set_dominion(longer, g, ns_make({0, 1}), plr_odd).has_value());
+  auto shorter = [](const paritygame&) { return std::make_pair(solution{1}, strategy{1, 0}); };
+  EXPECT_EQ(test::error_of([&] { pg_set_dominion(shorter, g, ns_make({0, 1}), plr_odd); }), test::kIndexError);
   EXPECT_FALSE(pg_set_dominion(fixed, g, ns_make({0}), plr_even).has_value());  // not closed
 }
 

@@ -1,8 +1,11 @@
 // The game structure, node sets, players, solutions and strategies.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <vector>
 
+#include "data/dsmaths.hpp"
 #include "paritygame/paritygame.hpp"
 #include "support.hpp"
 
@@ -154,6 +157,17 @@ TEST(NodeSets, RandomChoices) {
     EXPECT_TRUE(p == plr_even || p == plr_odd);
   }
   EXPECT_EQ(drawn, (std::set<node>{1, 2, 3}));
+  // The member at the drawn position of the ascending order.
+  std::vector<node> thirds;
+  for (node v = 0; v < 3000; v += 3) thirds.push_back(v);
+  const nodeset t = ns_make(thirds);
+  RandomState& state = Dsmaths::RandomUtils::default_state();
+  for (int k = 0; k < 20; ++k) {
+    const RandomState before = state;
+    const std::int64_t r = Dsmaths::RandomUtils::draw(1000);
+    state = before;
+    EXPECT_EQ(ns_some(t), 3 * r);
+  }
   EXPECT_EQ(error_of([] { ns_some(ns_empty); }), "Invalid_argument(\"Random.int\")");
   EXPECT_EQ(error_of([] { ns_max(ns_empty, [](node, node) { return false; }); }), "Invalid_argument(\"Random.int\")");
 }
