@@ -229,8 +229,14 @@ std::shared_ptr<UpdaterCell> default_updater_cell();
 template <class T>
 class DynArray {
  public:
-  DynArray(DynArray&&) noexcept = default;
-  DynArray& operator=(DynArray&&) noexcept = default;
+  // A moved-from array is a new empty one with the same filler and the
+  // default policy.
+  DynArray(DynArray&& o) : DynArray(o.filler_, detail::default_updater_cell()) { swap(o); }
+  DynArray& operator=(DynArray&& o) {
+    DynArray taken(std::move(o));
+    swap(taken);
+    return *this;
+  }
   DynArray(const DynArray&) = delete;
   DynArray& operator=(const DynArray&) = delete;
 
@@ -309,8 +315,9 @@ class DynArray {
     for (std::int64_t i = 0; i < la; ++i) b.store_->push_back((*a.store_)[detail::index(i)]);
   }
 
-  // Elements length .. n-1 become x when n is above the length.
-  void fill(std::int64_t n, const T& x) {
+  // Elements length .. n-1 become x when n is above the length; x is taken
+  // by value, as it may be an element of the array and the store may move.
+  void fill(std::int64_t n, T x) {
     const std::int64_t m = std::max(length(), n);
     update_capacity(m);
     if (m > cap_) detail::out_of_bounds();
@@ -367,8 +374,9 @@ class DynArray {
     return x;
   }
 
-  // The traversals take the length once and read the current store at
-  // every step.
+  // The traversals take the length once. Each step hands the callback a
+  // copy of the current element, so the callback may change the array; an
+  // element it removed ends the traversal with "index out of bounds".
   template <class F>
   void iter(F f) const {
     const std::int64_t n = length();
@@ -382,10 +390,7 @@ class DynArray {
   template <class F>
   void map_inplace(F f) {
     const std::int64_t n = length();
-    for (std::int64_t i = 0; i < n; ++i) {
-      T y = f(cell(i));
-      (*store_)[detail::index(i)] = std::move(y);
-    }
+    for (std::int64_t i = 0; i < n; ++i) set(i, f(cell(i)));
   }
   // acc := f(acc, x) in index order.
   template <class F, class A>
@@ -394,12 +399,7 @@ class DynArray {
     for (std::int64_t i = 0; i < n; ++i) acc = f(std::move(acc), cell(i));
     return acc;
   }
-  std::vector<T> to_array() const {
-    std::vector<T> r;
-    r.reserve(store_->size());
-    iter([&r](const T& x) { r.push_back(x); });
-    return r;
-  }
+  std::vector<T> to_array() const { return *store_; }
   std::vector<T> to_list() const { return to_array(); }
 
   // A new array with the new filler and the same policy cell: a policy set
@@ -413,11 +413,12 @@ class DynArray {
     return r;
   }
 
-  // Each run reads the store as it is then, with get, and stops at false.
+  // Each run reads the store as it is then, with get, and stops at false;
+  // the callback gets a copy, as in the traversals.
   Iterator<T> to_iterator() const {
     return [store = store_](const std::function<bool(const T&)>& g) {
       const std::int64_t n = detail::size_of(store->size());
-      for (std::int64_t i = 0; i < n && g(get_in(*store, i)); ++i) {
+      for (std::int64_t i = 0; i < n && g(T(get_in(*store, i))); ++i) {
       }
     };
   }
@@ -448,9 +449,18 @@ class DynArray {
     return store[detail::index(i)];
   }
 
-  const T& cell(std::int64_t i) const {
+  // A copy of element i, which a traversal's callback may have removed.
+  T cell(std::int64_t i) const {
     if (i >= length()) detail::out_of_bounds();
     return (*store_)[detail::index(i)];
+  }
+
+  void swap(DynArray& o) {
+    using std::swap;
+    swap(cap_, o.cap_);
+    swap(filler_, o.filler_);
+    swap(updater_, o.updater_);
+    swap(store_, o.store_);
   }
 
   void reserve(std::int64_t want) {

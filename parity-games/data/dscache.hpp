@@ -130,8 +130,13 @@ namespace IntTypeCache {
 template <class T, class Cmp = CompareFn<T>>
 class Cache {
  public:
-  Cache(Cache&&) noexcept = default;
-  Cache& operator=(Cache&&) noexcept = default;
+  // A moved-from cache is a new empty one with the same comparison.
+  Cache(Cache&& o) : Cache(o.cmp_, o.filler_) { swap(o); }
+  Cache& operator=(Cache&& o) {
+    Cache taken(std::move(o));
+    swap(taken);
+    return *this;
+  }
   Cache(const Cache&) = delete;
   Cache& operator=(const Cache&) = delete;
 
@@ -173,10 +178,19 @@ class Cache {
 
  private:
   Cache(Cmp cmp, T filler)
-      : cmp_(cmp), map_(Dsset::TreeMap<T, std::int64_t, Cmp>::empty(std::move(cmp))),
-        values_(std::make_shared<Dsarray::DynArray<T>>(Dsarray::DynArray<T>::create(std::move(filler)))) {}
+      : cmp_(cmp), filler_(std::move(filler)), map_(Dsset::TreeMap<T, std::int64_t, Cmp>::empty(std::move(cmp))),
+        values_(std::make_shared<Dsarray::DynArray<T>>(Dsarray::DynArray<T>::create(filler_))) {}
+
+  void swap(Cache& o) {
+    using std::swap;
+    swap(cmp_, o.cmp_);
+    swap(filler_, o.filler_);
+    swap(map_, o.map_);
+    swap(values_, o.values_);
+  }
 
   Cmp cmp_;
+  T filler_;  // for the empty cache a move leaves behind
   Dsset::TreeMap<T, std::int64_t, Cmp> map_;
   std::shared_ptr<Dsarray::DynArray<T>> values_;
 };

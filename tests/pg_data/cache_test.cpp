@@ -84,7 +84,8 @@ TEST(CacheTest, IndexCache) {
 }
 
 // decode and iterate share the values: they see later indices and stay
-// valid when the cache moves, also inside a growing vector, or ends.
+// valid when the cache moves, also inside a growing vector, or ends. A
+// moved-from cache is an empty one.
 TEST(CacheTest, IndexCacheFunctionsOutliveMoves) {
   using Strings = IC::Cache<std::string, zerl::CompareFn<std::string>>;
   auto c = Strings::make(cmp, "");
@@ -100,6 +101,19 @@ TEST(CacheTest, IndexCacheFunctionsOutliveMoves) {
     return true;
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+
+  // What the move leaves behind is an empty cache of its own.
+  EXPECT_EQ(c.size(), 0);
+  EXPECT_EQ(c.encode("x"), 0);
+  EXPECT_EQ(c.encode("b"), 1);
+  EXPECT_EQ(c.decode()(0), "x");
+  EXPECT_EQ(moved.size(), 2);
+  Strings assigned = Strings::make(cmp, "");
+  assigned = std::move(c);
+  EXPECT_EQ(assigned.encode("b"), 1);
+  EXPECT_EQ(c.size(), 0);
+  const std::int64_t z = c.encode("z"), a = c.encode("a");
+  EXPECT_EQ(c.compare(z, a), 1);
 
   std::vector<Strings> caches;
   std::vector<std::function<std::string(std::int64_t)>> decoders;

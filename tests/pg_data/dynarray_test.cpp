@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -130,6 +131,10 @@ TEST(DynArrayTest, AppendFillAndRemovals) {
   EXPECT_EQ(b.length(), 5);
   b.fill(7, 0);
   EXPECT_EQ(b.to_list(), (std::vector<std::int64_t>{9, 1, 2, 1, 2, 0, 0}));
+  // An element of the array itself as the value, while the store grows.
+  Arr c = of({3});
+  c.fill(4, c.get(0));
+  EXPECT_EQ(c.to_list(), (std::vector<std::int64_t>{3, 3, 3, 3}));
 
   b.delete_disregarding_ordering(1);
   EXPECT_EQ(b.to_list(), (std::vector<std::int64_t>{9, 0, 2, 1, 2, 0}));
@@ -192,6 +197,111 @@ TEST(DynArrayTest, IteratorsOutliveMovesAndTheArray) {
   for (std::int64_t i = 0; i < 40; ++i) EXPECT_EQ(to_list(its[static_cast<std::size_t>(i)]), (Values{i, i + 1}));
   arrays.clear();
   EXPECT_EQ(to_list(its[7]), (Values{7, 8}));
+}
+
+// Each traversal hands its callback a value of its own, so the callback may
+// grow, shrink or clear the array; an element it removed ends the traversal
+// with the error of the traversal's bounds check.
+TEST(DynArrayTest, CallbacksMayChangeTheArray) {
+  using Visit = std::function<void(const std::int64_t&)>;
+  struct Traversal {
+    const char* name;
+    std::function<void(Arr&, const Visit&)> run;
+    std::string read_error;
+    bool writes_back;
+  };
+  const std::string bounds = "index out of bounds";
+  const std::vector<Traversal> traversals = {
+      {"iter", [](Arr& a, const Visit& v) { a.iter(v); }, bounds, false},
+      {"iteri", [](Arr& a, const Visit& v) { a.iteri([&](std::int64_t, const std::int64_t& x) { v(x); }); }, bounds,
+       false},
+      {"fold_left",
+       [](Arr& a, const Visit& v) {
+         a.fold_left(
+             [&](int acc, const std::int64_t& x) {
+               v(x);
+               return acc;
+             },
+             0);
+       },
+       bounds, false},
+      {"map",
+       [](Arr& a, const Visit& v) {
+         a.map(std::int64_t{0}, [&](const std::int64_t& x) {
+           v(x);
+           return x;
+         });
+       },
+       bounds, false},
+      {"map_inplace",
+       [](Arr& a, const Visit& v) {
+         a.map_inplace([&](const std::int64_t& x) {
+           v(x);
+           return -x;
+         });
+       },
+       bounds, true},
+      {"to_iterator",
+       [](Arr& a, const Visit& v) {
+         a.to_iterator()([&](const std::int64_t& x) {
+           v(x);
+           return true;
+         });
+       },
+       "DynArray.get: index out of bounds", false},
+  };
+  struct Change {
+    const char* name;
+    std::function<void(Arr&)> apply;
+    std::vector<std::int64_t> seen;
+    bool ends_traversal;
+    bool empties;
+  };
+  const std::vector<Change> changes = {
+      {"add", [](Arr& a) { for (int k = 0; k < 100; ++k) a.add(9); }, {1, 2, 3, 4}, false, false},
+      {"delete", [](Arr& a) { a.delete_(0); }, {1, 3}, true, false},
+      {"clear", [](Arr& a) { a.clear(); }, {1}, true, true},
+  };
+  for (const Traversal& t : traversals) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(t.name) + " with " + c.name);
+      Arr a = of({1, 2, 3, 4});
+      std::vector<std::int64_t> seen;
+      // The element is read after the change.
+      const Visit visit = [&](const std::int64_t& x) {
+        c.apply(a);
+        seen.push_back(x);
+      };
+      if (!c.ends_traversal) {
+        t.run(a, visit);
+        EXPECT_EQ(a.length(), 404);
+        EXPECT_EQ(a.get(3), t.writes_back ? -4 : 4);
+      } else {
+        expect_invalid([&] { t.run(a, visit); },
+                       t.writes_back && c.empties ? "DynArray.set: index out of bounds" : t.read_error);
+      }
+      EXPECT_EQ(seen, c.seen);
+    }
+  }
+}
+
+// A moved-from array is an empty one, usable as any other.
+TEST(DynArrayTest, MovedFromArrayIsEmpty) {
+  using Values = std::vector<std::int64_t>;
+  Arr a = of({1, 2});
+  Arr b = std::move(a);
+  EXPECT_EQ(a.length(), 0);
+  EXPECT_EQ(a.capacity(), 0);
+  a.add(7);
+  EXPECT_EQ(a.to_list(), (Values{7}));
+  EXPECT_EQ(zerl::Dsbasedata::Iterators::to_list(a.to_iterator()), (Values{7}));
+  Arr c = of({5});
+  c = std::move(b);
+  EXPECT_EQ(c.to_list(), (Values{1, 2}));
+  EXPECT_EQ(b.length(), 0);
+  b.add(3);
+  EXPECT_EQ(b.pop(), 3);
+  EXPECT_EQ(b.copy().length(), 0);
 }
 
 TEST(DynArrayTest, AgreesWithStdVector) {
