@@ -210,6 +210,11 @@ class IntervalSet {
   IntervalSet with(tree_type t) const { return IntervalSet(dom_, std::move(t)); }
   bool lt(const T& a, const T& b) const { return dom_->compare(a, b) < 0; }
   bool eq(const T& a, const T& b) const { return dom_->compare(a, b) == 0; }
+  // Whether x lies below a, or above b, with a gap between them. A domain
+  // whose pred and succ wrap at its ends still merges nothing across them:
+  // pred or succ is asked only where the value below a or above b exists.
+  bool apart_below(const T& x, const T& a) const { return lt(x, a) && lt(x, dom_->pred(a)); }
+  bool apart_above(const T& b, const T& x) const { return lt(b, x) && lt(dom_->succ(b), x); }
   const T& min(const T& a, const T& b) const { return lt(b, a) ? b : a; }
   const T& max(const T& a, const T& b) const { return lt(a, b) ? b : a; }
 
@@ -242,8 +247,8 @@ class IntervalSet {
   tree_type insert_t(const T& p, const T& q, const Node* n) const {
     if (!n) return AvlTree::singleton(interval(p, q));
     const T &a = lo(n), &b = hi(n);
-    if (lt(q, dom_->pred(a))) return join(a, b, insert_t(p, q, n->left), share(n->right));
-    if (lt(dom_->succ(b), p)) return join(a, b, share(n->left), insert_t(p, q, n->right));
+    if (apart_below(q, a)) return join(a, b, insert_t(p, q, n->left), share(n->right));
+    if (apart_above(b, p)) return join(a, b, share(n->left), insert_t(p, q, n->right));
     auto [new_lo, l] = lt(p, a) ? find_del_left(p, n->left) : std::pair<T, tree_type>(a, share(n->left));
     auto [new_hi, r] = lt(b, q) ? find_del_right(q, n->right) : std::pair<T, tree_type>(b, share(n->right));
     return join(new_lo, new_hi, std::move(l), std::move(r));
@@ -407,10 +412,10 @@ typename IntervalSet<T>::tree_type IntervalSet<T>::union_node(tree_type left, T 
       return join(x, y, std::move(left), share(r));
     }
     const T a = s.head->first, b = s.head->second;
-    if (lt(b, x) && lt(b, dom_->pred(x))) {
+    if (apart_below(b, x)) {
       left = insert_t(a, b, left.root());
       s.next();
-    } else if (lt(y, a) && lt(dom_->succ(y), a)) {
+    } else if (apart_above(y, a)) {
       tree_type r2 = union_tree(r, limit, s);
       return join(x, y, std::move(left), std::move(r2));
     } else if (!lt(y, b)) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -32,7 +33,7 @@ bool well_formed(const ISet& s) {
   const Runs r = runs(s);
   for (std::size_t i = 0; i < r.size(); ++i) {
     if (r[i].first > r[i].second) return false;
-    if (i > 0 && r[i].first <= r[i - 1].second + 1) return false;
+    if (i > 0 && (r[i].first <= r[i - 1].second || r[i].first == r[i - 1].second + 1)) return false;
   }
   return pg_data_test::balanced(s.tree());
 }
@@ -105,7 +106,8 @@ TEST(IntervalSetTest, FilterPartitionFolds) {
   EXPECT_TRUE(s.exists(even));
 }
 
-// Machine integers wrap around at the ends of their range.
+// Machine integers wrap around at the ends of their range, but no interval
+// is merged across them.
 TEST(IntervalSetTest, EndsOfTheMachineRange) {
   constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
@@ -119,6 +121,18 @@ TEST(IntervalSetTest, EndsOfTheMachineRange) {
   EXPECT_EQ(runs(s.remove(highest)), (Runs{{-5, highest - 1}}));
   EXPECT_EQ(of_runs({{lowest, highest}}).cardinal(), 0);
   EXPECT_EQ(of_runs({{lowest, lowest + 1}, {0, highest}}).cardinal(), lowest + 2);
+
+  const ISet low = ISet::singleton(d, lowest).insert({5, 6});
+  EXPECT_EQ(runs(low), (Runs{{lowest, lowest}, {5, 6}}));
+  EXPECT_TRUE(low.mem(lowest));
+  EXPECT_EQ(runs(low.remove(lowest).add(lowest)), (Runs{{lowest, lowest}, {5, 6}}));
+  EXPECT_EQ(runs(ISet::singleton(d, highest).insert({highest - 3, highest - 1})), (Runs{{highest - 3, highest}}));
+  EXPECT_EQ(runs(of_runs({{lowest, lowest + 5}}).remove(lowest + 2)), (Runs{{lowest, lowest + 1}, {lowest + 3, lowest + 5}}));
+  EXPECT_EQ(runs(of_runs({{highest, highest}, {lowest, lowest}})), (Runs{{lowest, lowest}, {highest, highest}}));
+  auto [below, present, above] = of_runs({{lowest, lowest + 3}, {highest - 3, highest}}).split(highest - 1);
+  EXPECT_TRUE(present);
+  EXPECT_EQ(runs(below), (Runs{{lowest, lowest + 3}, {highest - 3, highest - 2}}));
+  EXPECT_EQ(runs(above), (Runs{{highest, highest}}));
 }
 
 TEST(IntervalSetTest, UnionInterDiffCorners) {
@@ -176,21 +190,30 @@ TEST(IntervalSetTest, UnionWithIntervalsLeftOverStaysBalanced) {
   }
 }
 
-TEST(IntervalSetTest, AgreesWithStdSet) {
-  std::mt19937 rng(2024);
+// Random sets of clustered values over the 132 values from base on, so
+// runs touch, against std::set; with an end value given, half of the sets
+// hold it and the others may have lost it again.
+void agrees_with_std_set(std::uint32_t seed, std::int64_t base, std::optional<std::int64_t> end) {
+  std::mt19937 rng(seed);
   auto draw = [&](int n) { return static_cast<std::int64_t>(rng() % static_cast<unsigned>(n)); };
-  // Random sets of clustered values over a small range, so runs touch.
   auto random_set = [&](std::set<std::int64_t>& model) {
     ISet s = ISet::empty(ints());
     const std::int64_t k = draw(8);
     for (std::int64_t i = 0; i < k; ++i) {
-      const std::int64_t a = draw(120), b = a + draw(12);
+      const std::int64_t a = base + draw(120), b = a + draw(12);
       s = s.insert({a, b});
-      for (std::int64_t v = a; v <= b; ++v) model.insert(v);
+      for (std::int64_t v = a;; ++v) {
+        model.insert(v);
+        if (v == b) break;
+      }
+    }
+    if (end && rng() % 2 == 0) {
+      s = s.add(*end);
+      model.insert(*end);
     }
     for (std::int64_t i = draw(6); i > 0; --i) {
-      const std::int64_t v = draw(130);
-      if (draw(2)) {
+      const std::int64_t v = base + draw(132);
+      if (rng() % 2) {
         s = s.add(v);
         model.insert(v);
       } else {
@@ -215,7 +238,7 @@ TEST(IntervalSetTest, AgreesWithStdSet) {
     ASSERT_TRUE(well_formed(u) && well_formed(i) && well_formed(d)) << round;
     ASSERT_EQ(a.subset(b), std::includes(mb.begin(), mb.end(), ma.begin(), ma.end())) << round;
     ASSERT_EQ(a.cardinal(), static_cast<std::int64_t>(ma.size()));
-    const std::int64_t x = draw(130);
+    const std::int64_t x = base + draw(132);
     ASSERT_EQ(a.mem(x), ma.count(x) == 1);
     auto [lo, present, hi] = a.split(x);
     ASSERT_EQ(present, ma.count(x) == 1);
@@ -225,6 +248,12 @@ TEST(IntervalSetTest, AgreesWithStdSet) {
     ASSERT_TRUE(well_formed(odd));
     ASSERT_EQ(odd.cardinal(), static_cast<std::int64_t>(std::count_if(ma.begin(), ma.end(), [](std::int64_t v) { return v % 3 != 0; })));
   }
+}
+
+TEST(IntervalSetTest, AgreesWithStdSet) {
+  agrees_with_std_set(2024, 0, std::nullopt);
+  agrees_with_std_set(2025, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min());
+  agrees_with_std_set(2026, std::numeric_limits<std::int64_t>::max() - 131, std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace
