@@ -3,7 +3,8 @@
 // explored from a local description. Reports seconds, the bytes per node
 // taken from the heap and the node pools, the live bytes per node of the
 // game itself, and the peak resident size. Then attractors of games with
-// one wide opponent node, of 10^5 and 10^6 nodes.
+// one wide opponent node, of 10^5 and 10^6 nodes, and many one-node
+// attractors in games of self-loops of 10^3 and 10^6 nodes.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +113,25 @@ void wide_opponent_attractor(node n) {
               n + 2, seconds, ns_count(a), static_cast<double>(a1 - a0) / nodes, static_cast<double>(b1 - b0) / nodes);
 }
 
+// Attractors of single nodes in a game where every node loops to itself:
+// each call visits one node, whatever the size of the game.
+void one_node_attractors(node n) {
+  const paritygame g = pg_init(n, [](node i) {
+    return std::make_tuple(priority(0), player(i % 2), std::vector<node>{i}, description());
+  });
+  strategy strat = str_create(g);
+  const int calls = 10000;
+  std::size_t attracted = 0;
+  const auto t = Clock::now();
+  for (int k = 0; k < calls; ++k) {
+    const node v = static_cast<node>((static_cast<std::int64_t>(k) * 7919) % n);
+    attracted += ns_count(attr_closure_inplace(g, strat, plr_even, ns_make({v})));
+  }
+  const double seconds = since(t);
+  std::printf("one-node attractors, %7d nodes  %.2f us per call  (%d calls, %zu attracted)\n", n,
+              seconds * 1e6 / calls, calls, attracted);
+}
+
 }  // namespace
 
 int main() {
@@ -152,4 +172,6 @@ int main() {
   std::printf("peak RSS: %ld KiB\n", peak_rss_kib());
   wide_opponent_attractor(100000 - 2);
   wide_opponent_attractor(n - 2);
+  one_node_attractors(1000);
+  one_node_attractors(n);
 }

@@ -1,5 +1,7 @@
 #include "paritygame/pg_attractor.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <vector>
@@ -34,6 +36,45 @@ bool all_from(const nodeset& s, node* from, P p, std::vector<const Dsset::AvlTre
   return true;
 }
 
+// Per opponent node met so far, its least successor not yet seen attracted.
+// An entry is made on first touch in an open-addressed table, so a call
+// pays for the nodes it meets, not for the size of the game.
+class ResumePoints {
+ public:
+  // The entry of v >= 0, made on first touch; valid until the next at().
+  node& at(node v) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    Slot& s = find(v);
+    if (s.key == nd_none) {
+      s = Slot{v, std::numeric_limits<node>::min()};
+      ++used_;
+    }
+    return s.from;
+  }
+
+ private:
+  struct Slot {
+    node key = nd_none;
+    node from = 0;
+  };
+
+  Slot& find(node v) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = (static_cast<std::uint64_t>(v) * 0x9E3779B97F4A7C15ULL >> 32) & mask;
+    while (slots_[i].key != nd_none && slots_[i].key != v) i = (i + 1) & mask;
+    return slots_[i];
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.key != nd_none) find(s.key) = s;
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
 }  // namespace
 
 nodeset attr_closure_inplace_(const paritygame& g, strategy& strat, player pl, const nodeset& region,
@@ -48,10 +89,10 @@ nodeset attr_closure_inplace_(const paritygame& g, strategy& strat, player pl, c
         pg_get_predecessors(g, v));
   };
   auto attracted = [&](node w) { return ns_mem(w, attr) || (!include && ns_mem(w, region)); };
-  // Per opponent node, its least successor not yet seen attracted: nodes
-  // only ever become attracted, so each check resumes there and every edge
-  // is followed once, however often the node is queued.
-  std::vector<node> unchecked(pg_size(g), std::numeric_limits<node>::min());
+  // Nodes only ever become attracted, so an opponent node's check resumes
+  // at its least successor not yet seen attracted and every edge is
+  // followed once, however often the node is queued.
+  ResumePoints unchecked;
   std::vector<const Dsset::AvlTree::Node<node>*> stack;
   ns_iter(
       [&](node v) {
@@ -75,7 +116,7 @@ nodeset attr_closure_inplace_(const paritygame& g, strategy& strat, player pl, c
       attr = ns_add(v, attr);
       if (overwrite || str_get(strat, v) < 0) str_set(strat, v, move);
       schedule(v);
-    } else if (all_from(r.successors, &unchecked[static_cast<std::size_t>(v)], attracted, stack)) {
+    } else if (all_from(r.successors, &unchecked.at(v), attracted, stack)) {
       attr = ns_add(v, attr);
       schedule(v);
     }

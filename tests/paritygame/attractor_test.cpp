@@ -230,6 +230,38 @@ TEST(Attractor, AgreesWithTheFixpoint) {
   }
 }
 
+// Many attractors of one or two nodes in one game of clusters of up to
+// a hundred nodes, some with a node wide across its cluster: each agrees
+// with the fixpoint and its moves attract.
+TEST(Attractor, SmallRegionsOfALargeGame) {
+  std::mt19937 rng(31);
+  std::vector<test::NodeSpec> spec;
+  while (spec.size() < 10000) {
+    const int first = static_cast<int>(spec.size()), size = 1 + static_cast<int>(rng() % 100);
+    for (int v = 0; v < size; ++v) {
+      test::NodeSpec sp{0, static_cast<player>(rng() % 2), {}};
+      const int degree = rng() % 10 == 0 ? size : static_cast<int>(rng() % 4);
+      for (int k = 0; k < degree; ++k) sp.succs.push_back(first + static_cast<node>(rng() % size));
+      spec.push_back(std::move(sp));
+    }
+  }
+  const paritygame g = game_of(spec);
+  const int n = static_cast<int>(pg_size(g));
+  for (int round = 0; round < 100; ++round) {
+    const player pl = static_cast<player>(rng() % 2);
+    const bool include = rng() % 2 == 0;
+    const node v = static_cast<node>(rng() % n);
+    const nodeset region = rng() % 2 ? ns_make({v}) : ns_make({v, static_cast<node>(rng() % n)});
+    const node blocked = static_cast<node>(rng() % n);
+    const std::function<bool(node)> filter = [&](node w) { return w != blocked; };
+    strategy s = str_create(g);
+    const nodeset a = attr_closure_inplace_(g, s, pl, region, include, filter, true);
+    const std::vector<bool> in = members(a, pg_size(g));
+    ASSERT_EQ(in, attractor_fixpoint(g, pl, region, include, filter)) << round;
+    expect_attracting_strategy(g, s, pl, region, filter, in);
+  }
+}
+
 // The winner of every node, by trying every positional strategy of both
 // players: player 0 wins from v when some strategy of hers beats every
 // strategy of his. Needs a successor at every node.
