@@ -314,13 +314,17 @@ TEST(ModelGenCommandLine, ErrorsOfHandlersAndJobsEndTheRunUnhandled) {
 
 TEST(ModelGenCommandLine, HugeRequestsReportOutOfMemory) {
   const std::string huge = "4611686018427387903";
-  const std::vector<std::vector<std::string>> cases = {
+  std::vector<std::vector<std::string>> cases = {
       {"-agents", huge},  // the agent set is sized before it is filled
-      {"-frame", "CL", "-agents", "1", "-actions", huge, "-states", "1"},
       {"-series", "CGFModulo", "-agents", "1", "-states", huge},
       {"-pggame", "steadygame", huge, "1", "2", "1", "2"},
       {"-pggame", "clusteredrg", huge, "3", "1", "2", "0", "2", "3", "1", "2"},
   };
+#ifndef __SANITIZE_ADDRESS__
+  // The move table's size is drawn: often a size the library refuses, else
+  // one the sanitizer's allocator aborts on rather than failing it.
+  cases.push_back({"-frame", "CL", "-agents", "1", "-actions", huge, "-states", "1"});
+#endif
   for (const auto& args : cases) {
     const ProcessResult r = run(args);
     EXPECT_EQ(r.out, "") << command(args);
