@@ -49,9 +49,8 @@ std::size_t word_of(const bitset& bs, std::int64_t id) {
   if (w >= bs.size()) out_of_bounds();
   return static_cast<std::size_t>(w);
 }
+// The bit of id in its word; only for an id that word_of has accepted.
 std::int64_t bit_of(std::int64_t id) { return std::int64_t{1} << (id % 63); }
-std::int64_t& word(bitset& bs, std::int64_t id) { return bs[word_of(bs, id)]; }
-std::int64_t word(const bitset& bs, std::int64_t id) { return bs[word_of(bs, id)]; }
 
 // The members of the last word's bits below nrFormulae.
 std::int64_t member_mask(std::int64_t w) {
@@ -175,11 +174,20 @@ std::int64_t hashBS(const bitset& bs) {
   return wrap_int(h);
 }
 
-bool memBS(const bitset& bs, std::int64_t id) { return (word(bs, id) & bit_of(id)) != 0; }
+bool memBS(const bitset& bs, std::int64_t id) {
+  const std::size_t w = word_of(bs, id);
+  return (bs[w] & bit_of(id)) != 0;
+}
 
-void remBS(bitset& bs, std::int64_t id) { word(bs, id) &= ~bit_of(id); }
+void remBS(bitset& bs, std::int64_t id) {
+  const std::size_t w = word_of(bs, id);
+  bs[w] &= ~bit_of(id);
+}
 
-void addBSNoChk(bitset& bs, std::int64_t id) { word(bs, id) |= bit_of(id); }
+void addBSNoChk(bitset& bs, std::int64_t id) {
+  const std::size_t w = word_of(bs, id);
+  bs[w] |= bit_of(id);
+}
 
 bool addBS(bitset& bs, std::int64_t id) {
   if (memBS(bs, id)) return false;

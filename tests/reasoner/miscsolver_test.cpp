@@ -192,6 +192,28 @@ TEST_F(Reasoner, BitSetCallsOutOfRangeFail) {
   EXPECT_EQ(members(full), std::vector<std::int64_t>{1});  // untouched
 }
 
+// A negative id has no word: each call that takes an id rejects it before
+// it computes the id's bit (UBSan catches a shift by a negative count).
+TEST_F(Reasoner, NegativeIdsFail) {
+  initMisc(100, 0, 1, -1, -1, -1);
+  arrayNeg.assign(100, -1);
+  bitset a = makeBS(), b = makeBS();
+  for (std::int64_t id : {std::int64_t{-1}, std::int64_t{-3}, std::int64_t{-62}, INT64_MIN}) {
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"memBS", [&] { memBS(a, id); }},
+        {"remBS", [&] { remBS(a, id); }},
+        {"addBS", [&] { addBS(a, id); }},
+        {"addBSNoChk", [&] { addBSNoChk(a, id); }},
+        {"addBSc", [&] { addBSc(a, b, id); }},
+        {"makeSingletonBS", [&] { makeSingletonBS(id); }},
+        {"endoMapBS", [&] { endoMapBS([&](std::int64_t) { return id; }, b); }},
+    };
+    for (const auto& [name, call] : calls) EXPECT_EQ(invalid_argument(call), "index out of bounds") << name << " " << id;
+  }
+  EXPECT_EQ(members(a), std::vector<std::int64_t>{1});  // untouched
+  EXPECT_EQ(members(b), std::vector<std::int64_t>{1});
+}
+
 TEST_F(Reasoner, ExportAsSet) {
   auto texts = [](int) { return std::vector<std::string>{"a", "b"}; };
   EXPECT_EQ(exportAsSet("S", texts, 0), "S{ a, b }");
