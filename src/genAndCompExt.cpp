@@ -104,6 +104,25 @@ void write_all(int fd, const char* s, std::size_t n) {
   _exit(127);
 }
 
+// The solver, which leads a process group of its own with whatever it
+// starts. The group is killed before the solver is reaped, while its id
+// cannot be another's; a run that leaves early kills it.
+class SolverGroup {
+ public:
+  explicit SolverGroup(int pid) : solver_(pid) {}
+  ~SolverGroup() { kill_group(); }
+  SolverGroup(const SolverGroup&) = delete;
+  SolverGroup& operator=(const SolverGroup&) = delete;
+  int pid() const { return solver_.pid(); }
+  void kill_group() const {
+    if (pid() > 0) kill(-pid(), SIGKILL);
+  }
+  void reap(int* status) { solver_.reap(status); }
+
+ private:
+  detail::Child solver_;
+};
+
 // The value of a "VmRSS:\t *DIGITS kB" line, or -1.
 long vm_rss(const char* line, const char* end) {
   static const char key[] = "VmRSS:\t";
@@ -208,19 +227,19 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   make_pipe(outp);
   make_pipe(inp);
 
-  const int solver = detail::fork_flushed();
-  if (solver == 0) exec_solver(outp.write.get(), inp.read.get(), argv.data());
+  // From here on every child is ended and reaped on every way out.
+  SolverGroup solver(detail::fork_flushed());
+  if (solver.pid() == 0) exec_solver(outp.write.get(), inp.read.get(), argv.data());
   // Set on both sides, so that the group is there whichever runs first:
   // whatever the solver starts belongs to it and ends with the run.
-  setpgid(solver, solver);
+  setpgid(solver.pid(), solver.pid());
   outp.write.close();
   inp.read.close();
   // Readable once the solver has ended; the watcher waits on it too.
-  Fd solver_end;
-  solver_end.reset(detail::end_of_child(solver));
+  const detail::ChildEnd solver_end(solver.pid());
 
-  const int feeder = detail::fork_flushed();
-  if (feeder == 0) {
+  detail::Child feeder(detail::fork_flushed());
+  if (feeder.pid() == 0) {
     outp.read.close();
     feed(input, inp.write.get());
   }
@@ -228,14 +247,14 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
 
   if (watch) make_pipe(memp);
   char status_path[48];
-  std::snprintf(status_path, sizeof status_path, "/proc/%d/status", solver);
+  std::snprintf(status_path, sizeof status_path, "/proc/%d/status", solver.pid());
   const auto seconds = static_cast<unsigned>(std::min<std::int64_t>(interval, 1 << 30));
-  const int watcher = detail::fork_flushed();
-  if (watcher == 0) {
+  detail::Child watcher(detail::fork_flushed());
+  if (watcher.pid() == 0) {
     if (!watch) _exit(0);
     memp.read.close();
     outp.read.close();
-    watch_memory(status_path, seconds, solver_end.get(), memp.write.get());
+    watch_memory(status_path, seconds, solver_end.poll_entry().fd, memp.write.get());
   }
   memp.write.close();
 
@@ -273,14 +292,13 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   bool output_open = true, ended = false;
   try {
     while (!ended) {
-      pollfd fds[2] = {{output_open ? outp.read.get() : -1, POLLIN, 0}, {solver_end.get(), POLLIN, 0}};
+      pollfd fds[2] = {{output_open ? outp.read.get() : -1, POLLIN, 0}, solver_end.poll_entry()};
       if (!detail::wait_for(fds)) break;
       if (fds[0].revents != 0) output_open = read_output(sizeof buf) > 0;
-      ended = fds[1].revents != 0;
+      ended = solver_end.ended(fds[1].revents);
     }
-    // The solver, when it has not ended, and whatever it started. The
-    // solver is not reaped yet, so its group cannot be another's.
-    kill(-solver, SIGKILL);
+    // The solver, when it has not ended, and whatever it started.
+    solver.kill_group();
     // All an ended solver wrote is in the pipe by now: only that is read,
     // not what a child that holds the pipe might write later.
     int held = 0;
@@ -299,11 +317,11 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   const double stop = detail::now();
   const bool timedOut = (noLimit ? detail::alarm_fired() : detail::disarm_alarm()) || !ended;
   int status = 0, ignored = 0;
-  detail::reap(solver, &status);
+  solver.reap(&status);
   // Its input has no reader left.
-  detail::kill_and_reap(feeder);
+  feeder.end();
   const std::int64_t memory = watch ? read_memory(memp.read) : 0;
-  detail::reap(watcher, &ignored);
+  watcher.reap(&ignored);
   if (timedOut) {
     if (noLimit) throw AssertFailure(kSource, 1076, 16);
     return {TimedOut{}, static_cast<double>(timeout), memory};

@@ -13,6 +13,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "runtime/job.hpp"
 #include "runtime/writer.hpp"
@@ -119,6 +120,8 @@ void checkTimeout() {
 
 namespace detail {
 
+int (*timer_settime_fn)(timer_t, int, const itimerspec*, itimerspec*) = timer_settime;
+
 void arm_alarm(std::int64_t seconds) {
   ensure_wake_pipe();
   drain_wake_pipe();
@@ -130,7 +133,7 @@ void arm_alarm(std::int64_t seconds) {
   itimerspec spec{};
   spec.it_value.tv_sec = static_cast<time_t>(when / 1'000'000'000);
   spec.it_value.tv_nsec = static_cast<long>(when % 1'000'000'000);
-  if (timer_settime(timer, TIMER_ABSTIME, &spec, nullptr) != 0) {
+  if (timer_settime_fn(timer, TIMER_ABSTIME, &spec, nullptr) != 0) {
     armed.store(0);
     throw SysError(std::string("timer_settime: ") + std::strerror(errno));
   }
@@ -188,56 +191,52 @@ int fork_flushed() {
   return pid;
 }
 
-void reap(int pid, int* status) {
+void Child::reap(int* status) {
+  const int pid = std::exchange(pid_, -1);
   while (waitpid(pid, status, 0) < 0) {
     if (errno != EINTR) throw SysError(std::string("waitpid: ") + std::strerror(errno));
   }
 }
 
-void kill_and_reap(int pid) {
+void Child::end() {
+  if (pid_ <= 0) return;
+  const int pid = std::exchange(pid_, -1);
   if (kill(pid, SIGKILL) != 0) return;
   int ignored;
   while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
   }
 }
 
-int end_of_child(int pid) {
-  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (fd < 0) {
-    const int e = errno;
-    kill_and_reap(pid);
-    throw SysError(std::string("pidfd_open: ") + std::strerror(e));
-  }
-  return fd;
+ChildEnd::ChildEnd(int pid) : fd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {
+  if (fd_ < 0) throw SysError(std::string("pidfd_open: ") + std::strerror(errno));
 }
+
+ChildEnd::~ChildEnd() { close(fd_); }
 
 timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int64_t timeout) {
   const bool noLimit = timeout <= 0;
-  const pid_t pid = fork_flushed();
-  if (pid == 0) end_forked_child([&] { return work() ? 0 : 1; });
+  Child child(fork_flushed());
+  if (child.pid() == 0) end_forked_child([&] { return work() ? 0 : 1; });
 
-  // Waited for together with the wake-up pipe.
-  const int pidfd = end_of_child(pid);
+  const ChildEnd end(child.pid());
   if (!noLimit) arm_alarm(timeout);
   const double start = now();
-  int status = 0;
   bool ended = false;
   try {
-    pollfd end[1] = {{pidfd, POLLIN, 0}};
-    ended = wait_for(end);
-    if (ended) reap(pid, &status);
+    pollfd fds[1] = {end.poll_entry()};
+    ended = wait_for(fds) && end.ended(fds[0].revents);
   } catch (...) {
     if (!noLimit) disarm_alarm();
-    close(pidfd);
     throw;
   }
   const double stop = now();
   const bool timedOut = noLimit ? alarm_fired() : disarm_alarm();
-  close(pidfd);
+  int status = 0;
+  if (ended) child.reap(&status);
 
+  // A child that has not ended is killed and reaped on the way out.
   if (timedOut || !ended) {
     if (noLimit) throw AssertFailure(kSource, 129, 8);
-    if (!ended) kill_and_reap(pid);
     return {TimedOut{}, static_cast<double>(timeout), 0};
   }
   evalOutcome<bool> outcome{Failed{"F2"}};

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <poll.h>
 #include <span>
@@ -90,13 +91,47 @@ double now();
 // Flushes standard output and error, then forks: nothing buffered before is
 // written twice. Fails with SysError.
 int fork_flushed();
-// Waits for the child, retrying when interrupted; fails with SysError.
-void reap(int pid, int* status);
-// Sends the kill signal and, when that worked, waits for the child; quiet.
-void kill_and_reap(int pid);
-// A descriptor that is readable once child pid has ended (a zombie). When
-// none can be made, the child is killed and reaped and SysError raised.
-int end_of_child(int pid);
+
+// A child process: killed and reaped when this goes out of scope, unless it
+// has been reaped before, so that no way out of a run leaves it behind.
+class Child {
+ public:
+  explicit Child(int pid) : pid_(pid) {}
+  ~Child() { end(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  // The process id; -1 once reaped.
+  int pid() const { return pid_; }
+  // Waits for it, retrying when interrupted; fails with SysError.
+  void reap(int* status);
+  // Sends it the kill signal and, when that worked, waits for it; quiet.
+  void end();
+
+ private:
+  int pid_;
+};
+
+// Tells when a child has ended, before it is reaped: through a pidfd.
+// Fails with SysError.
+class ChildEnd {
+ public:
+  explicit ChildEnd(int pid);
+  ~ChildEnd();
+  ChildEnd(const ChildEnd&) = delete;
+  ChildEnd& operator=(const ChildEnd&) = delete;
+  // What to wait for.
+  pollfd poll_entry() const { return {fd_, POLLIN, 0}; }
+  // Whether the child has ended; revents is what the wait found for
+  // poll_entry().
+  bool ended(short revents) const { return revents != 0; }
+
+ private:
+  int fd_;
+};
+
+// The system call behind arm_alarm; tests put failing stand-ins in its
+// place.
+extern int (*timer_settime_fn)(timer_t timer, int flags, const itimerspec* value, itimerspec* old);
 
 // Runs work in a forked child and reports its answer, through the exit
 // status, as in evaluateFktProc.

@@ -2,10 +2,13 @@
 // scratch files, the alarm handler and child processes.
 #pragma once
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "genAndCompTimed.hpp"
 #include "runtime/error.hpp"
 
 namespace zerl::GenAndComp::test {
@@ -42,6 +45,32 @@ bool running(int pid);
 // True when, within ten seconds, no process of group pgid runs any more:
 // killed processes take a moment to end.
 bool group_ends(int pgid);
+
+// While it lives, the system call behind a hook of the library (such as
+// detail::timer_settime_fn) fails with errno `error`, once `before` has run.
+template <class R, class... A>
+class Refused {
+ public:
+  Refused(R (*&hook)(A...), int error, std::function<void()> before = {}) : hook_(hook), previous_(hook) {
+    error_ = error;
+    before_ = std::move(before);
+    hook = &refuse;
+  }
+  ~Refused() { hook_ = previous_; }
+  Refused(const Refused&) = delete;
+  Refused& operator=(const Refused&) = delete;
+
+ private:
+  static R refuse(A...) {
+    if (before_) before_();
+    errno = error_;
+    return -1;
+  }
+  static inline int error_ = 0;
+  static inline std::function<void()> before_;
+  R (*&hook_)(A...);
+  R (*previous_)(A...);
+};
 
 // alarmHandler on SIGALRM while it lives.
 class AlarmHandler {

@@ -5,8 +5,12 @@
 #include <dirent.h>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "capture.hpp"
@@ -161,6 +165,46 @@ TEST(CallExt, NothingTheSolverStartedOutlivesTheRun) {
     EXPECT_FALSE(test::running(child)) << c.script;
     if (test::running(child)) kill(child, SIGKILL);
     EXPECT_TRUE(test::no_children_left());
+  }
+}
+
+// Waits up to ten seconds for a script to have written its pids.
+bool written(const std::string& path) {
+  const double end = detail::now() + 10;
+  while (access(path.c_str(), F_OK) != 0) {
+    if (detail::now() > end) return false;
+    usleep(10000);
+  }
+  usleep(10000);  // and for the line to be whole
+  return true;
+}
+
+// A script that leaves a child in the background, writes the pids and
+// waits for the child.
+std::string leaving_a_child(const std::string& pids) { return "sleep 300 & echo $$ $! >" + pids + "; wait"; }
+
+// A system call that fails once the solver has started a child: the
+// failure ends the solver's group and reaps every child.
+TEST(CallExt, AFailureOnceTheChildrenRunLeavesNoneBehind) {
+  test::AlarmHandler h;
+  const std::string pids = test::scratch_dir() + "/failing";
+  auto wait_for_pids = [&] { EXPECT_TRUE(written(pids)); };
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"Sys_error(\"timer_settime: Resource temporarily unavailable\")",
+       [&] {
+         test::Refused refused(detail::timer_settime_fn, EAGAIN, wait_for_pids);
+         run_script(leaving_a_child(pids), 10);
+       }},
+  };
+  for (const auto& [report, call] : cases) {
+    unlink(pids.c_str());
+    EXPECT_EQ(test::report_of<void>(call), report);
+    const auto [solver, child] = pids_of(pids);
+    const bool ended = test::group_ends(solver);
+    EXPECT_TRUE(ended) << report;
+    EXPECT_FALSE(test::running(child)) << report;
+    if (!ended && solver > 0) kill(-solver, SIGKILL);
+    EXPECT_TRUE(test::no_children_left()) << report;
   }
 }
 

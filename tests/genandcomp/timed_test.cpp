@@ -2,7 +2,11 @@
 
 #include <csignal>
 #include <ctime>
+#include <functional>
+#include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "capture.hpp"
 #include "genAndComp.hpp"
@@ -138,6 +142,26 @@ TEST(EvaluateFktProc, TimeOutKillsAndReapsTheChild) {
   EXPECT_EQ(r.seconds, 1.0);
   EXPECT_LT(detail::now() - start, 5.0);
   EXPECT_TRUE(test::no_children_left());
+}
+
+// A system call that fails once the child runs: the child is killed and
+// reaped.
+TEST(EvaluateFktProc, AFailureOnceTheChildRunsLeavesNoChild) {
+  AlarmHandler h;
+  auto sleeper = [] { return evaluateFktProc([](int) { return sleep(30) == 0; }, 0, 10); };
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"Sys_error(\"timer_settime: Resource temporarily unavailable\")",
+       [&] {
+         test::Refused refused(detail::timer_settime_fn, EAGAIN);
+         sleeper();
+       }},
+  };
+  for (const auto& [report, call] : cases) {
+    const double start = detail::now();
+    EXPECT_EQ(test::report_of<void>(call), report);
+    EXPECT_LT(detail::now() - start, 5.0);
+    EXPECT_TRUE(test::no_children_left()) << report;
+  }
 }
 
 }  // namespace
