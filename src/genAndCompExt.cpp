@@ -138,9 +138,9 @@ long vm_rss(const char* line, const char* end) {
 }
 
 // The watcher: the largest VmRSS of the status file, read at once and
-// then every interval until the solver ends, written in decimal into the
-// memory pipe.
-[[noreturn]] void watch_memory(const char* status_path, unsigned interval, int solver_end, int mem_write) {
+// then every interval until the caller closes the stop pipe (the solver
+// has ended), written in decimal into the memory pipe.
+[[noreturn]] void watch_memory(const char* status_path, unsigned interval, int stop_read, int mem_write) {
   long max = 0;
   static char buf[1 << 16];
   const timespec pause{static_cast<time_t>(interval), 0};
@@ -163,8 +163,8 @@ long vm_rss(const char* line, const char* end) {
       if (v > max) max = v;
       line = end + 1;
     }
-    pollfd end{solver_end, POLLIN, 0};
-    if (ppoll(&end, 1, &pause, nullptr) > 0) break;
+    pollfd stop{stop_read, POLLIN, 0};
+    if (ppoll(&stop, 1, &pause, nullptr) > 0) break;
   }
   char text[24];
   const int n = std::snprintf(text, sizeof text, "%ld", max);
@@ -223,7 +223,7 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   argv.push_back(nullptr);
 
   // Every pipe is close-on-exec: the solver holds only its own 0, 1 and 2.
-  Pipe outp, inp, memp;
+  Pipe outp, inp, memp, stopp;
   make_pipe(outp);
   make_pipe(inp);
 
@@ -235,8 +235,6 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   setpgid(solver.pid(), solver.pid());
   outp.write.close();
   inp.read.close();
-  // Readable once the solver has ended; the watcher waits on it too.
-  const detail::ChildEnd solver_end(solver.pid());
 
   detail::Child feeder(detail::fork_flushed());
   if (feeder.pid() == 0) {
@@ -245,7 +243,10 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   }
   inp.write.close();
 
-  if (watch) make_pipe(memp);
+  if (watch) {
+    make_pipe(memp);
+    make_pipe(stopp);
+  }
   char status_path[48];
   std::snprintf(status_path, sizeof status_path, "/proc/%d/status", solver.pid());
   const auto seconds = static_cast<unsigned>(std::min<std::int64_t>(interval, 1 << 30));
@@ -253,11 +254,14 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   if (watcher.pid() == 0) {
     if (!watch) _exit(0);
     memp.read.close();
+    stopp.write.close();
     outp.read.close();
-    watch_memory(status_path, seconds, solver_end.poll_entry().fd, memp.write.get());
+    watch_memory(status_path, seconds, stopp.read.get(), memp.write.get());
   }
   memp.write.close();
+  stopp.read.close();
 
+  const detail::ChildEnd solver_end(solver.pid());
   if (!noLimit) detail::arm_alarm(timeout);
   const double start = detail::now();
   bool answer = false;
@@ -293,12 +297,13 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   try {
     while (!ended) {
       pollfd fds[2] = {{output_open ? outp.read.get() : -1, POLLIN, 0}, solver_end.poll_entry()};
-      if (!detail::wait_for(fds)) break;
+      if (!detail::wait_for(fds, solver_end.poll_interval_ms())) break;
       if (fds[0].revents != 0) output_open = read_output(sizeof buf) > 0;
       ended = solver_end.ended(fds[1].revents);
     }
     // The solver, when it has not ended, and whatever it started.
     solver.kill_group();
+    stopp.write.close();
     // All an ended solver wrote is in the pipe by now: only that is read,
     // not what a child that holds the pipe might write later.
     int held = 0;

@@ -120,6 +120,7 @@ void checkTimeout() {
 
 namespace detail {
 
+int (*pidfd_open_fn)(int pid) = [](int pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); };
 int (*timer_settime_fn)(timer_t, int, const itimerspec*, itimerspec*) = timer_settime;
 
 void arm_alarm(std::int64_t seconds) {
@@ -154,7 +155,7 @@ bool alarm_fired() {
   return g != 0 && fired.load(std::memory_order_relaxed) == g;
 }
 
-bool wait_for(std::span<pollfd> fds) {
+bool wait_for(std::span<pollfd> fds, int timeout_ms) {
   ensure_wake_pipe();
   pollfd all[4];
   if (fds.size() >= std::size(all)) throw InvalidArgument("wait_for: too many descriptors");
@@ -163,7 +164,7 @@ bool wait_for(std::span<pollfd> fds) {
   all[wake] = {wake_read.load(), POLLIN, 0};
   for (;;) {
     if (alarm_fired()) return false;
-    const int n = poll(all, wake + 1, -1);
+    const int n = poll(all, wake + 1, timeout_ms);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw SysError(std::string("poll: ") + std::strerror(errno));
@@ -176,7 +177,7 @@ bool wait_for(std::span<pollfd> fds) {
       fds[i].revents = all[i].revents;
       any = any || all[i].revents != 0;
     }
-    if (any) return true;
+    if (any || n == 0) return true;
   }
 }
 
@@ -207,11 +208,30 @@ void Child::end() {
   }
 }
 
-ChildEnd::ChildEnd(int pid) : fd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {
-  if (fd_ < 0) throw SysError(std::string("pidfd_open: ") + std::strerror(errno));
+namespace {
+// How often a child without a pidfd is asked whether it has ended.
+constexpr int kEndPollMs = 10;
+}  // namespace
+
+ChildEnd::ChildEnd(int pid) : pid_(pid), fd_(pidfd_open_fn(pid)) {
+  if (fd_ < 0 && errno != ENOSYS && errno != EPERM) throw SysError(std::string("pidfd_open: ") + std::strerror(errno));
 }
 
-ChildEnd::~ChildEnd() { close(fd_); }
+ChildEnd::~ChildEnd() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int ChildEnd::poll_interval_ms() const { return fd_ >= 0 ? -1 : kEndPollMs; }
+
+bool ChildEnd::ended(short revents) const {
+  if (fd_ >= 0) return revents != 0;
+  // Asked without reaping: the child stays for its own wait.
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    if (errno != EINTR) throw SysError(std::string("waitid: ") + std::strerror(errno));
+  }
+  return info.si_pid != 0;
+}
 
 timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int64_t timeout) {
   const bool noLimit = timeout <= 0;
@@ -223,8 +243,11 @@ timedResult<bool> evaluate_in_child(const std::function<bool()>& work, std::int6
   const double start = now();
   bool ended = false;
   try {
-    pollfd fds[1] = {end.poll_entry()};
-    ended = wait_for(fds) && end.ended(fds[0].revents);
+    while (!ended) {
+      pollfd fds[1] = {end.poll_entry()};
+      if (!wait_for(fds, end.poll_interval_ms())) break;
+      ended = end.ended(fds[0].revents);
+    }
   } catch (...) {
     if (!noLimit) disarm_alarm();
     throw;

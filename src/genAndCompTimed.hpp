@@ -83,9 +83,10 @@ void arm_alarm(std::int64_t seconds);
 bool disarm_alarm();
 // Whether the running arming has fired.
 bool alarm_fired();
-// Waits until one of at most three descriptors has an event (poll(2)),
-// retrying when interrupted; false when the running arming fires first.
-bool wait_for(std::span<pollfd> fds);
+// Waits until one of at most three descriptors has an event (poll(2)) or
+// timeout_ms has passed (-1: no time-out), retrying when interrupted; false
+// when the running arming fires first.
+bool wait_for(std::span<pollfd> fds, int timeout_ms);
 // Seconds of a monotonic clock.
 double now();
 // Flushes standard output and error, then forks: nothing buffered before is
@@ -111,26 +112,31 @@ class Child {
   int pid_;
 };
 
-// Tells when a child has ended, before it is reaped: through a pidfd.
-// Fails with SysError.
+// Tells when a child has ended, before it is reaped: through a pidfd, or,
+// where pidfd_open is refused (ENOSYS, EPERM), by asking waitid at a short
+// interval. Fails with SysError.
 class ChildEnd {
  public:
   explicit ChildEnd(int pid);
   ~ChildEnd();
   ChildEnd(const ChildEnd&) = delete;
   ChildEnd& operator=(const ChildEnd&) = delete;
-  // What to wait for.
+  // What to wait for (no descriptor without a pidfd), and for how long at
+  // most before asking ended() (-1: no limit).
   pollfd poll_entry() const { return {fd_, POLLIN, 0}; }
+  int poll_interval_ms() const;
   // Whether the child has ended; revents is what the wait found for
   // poll_entry().
-  bool ended(short revents) const { return revents != 0; }
+  bool ended(short revents) const;
 
  private:
+  int pid_;
   int fd_;
 };
 
-// The system call behind arm_alarm; tests put failing stand-ins in its
-// place.
+// The system calls behind ChildEnd and arm_alarm; tests put failing
+// stand-ins in their place.
+extern int (*pidfd_open_fn)(int pid);
 extern int (*timer_settime_fn)(timer_t timer, int flags, const itimerspec* value, itimerspec* old);
 
 // Runs work in a forked child and reports its answer, through the exit

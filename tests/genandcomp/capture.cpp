@@ -125,6 +125,14 @@ bool group_ends(int pgid) {
   }
 }
 
+ChildEnds::ChildEnds() {
+  if (GetParam() != 0) refused_.emplace(detail::pidfd_open_fn, GetParam());
+}
+
+std::string child_ends_name(const ::testing::TestParamInfo<int>& info) {
+  return info.param == 0 ? "pidfd" : info.param == ENOSYS ? "ENOSYS" : "EPERM";
+}
+
 AlarmHandler::AlarmHandler() : previous_(detail::install_alarm_handler()) {}
 AlarmHandler::~AlarmHandler() { detail::restore_alarm_handler(previous_); }
 

@@ -2,9 +2,12 @@
 // scratch files, the alarm handler and child processes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -47,7 +50,7 @@ bool running(int pid);
 bool group_ends(int pgid);
 
 // While it lives, the system call behind a hook of the library (such as
-// detail::timer_settime_fn) fails with errno `error`, once `before` has run.
+// detail::pidfd_open_fn) fails with errno `error`, once `before` has run.
 template <class R, class... A>
 class Refused {
  public:
@@ -71,6 +74,19 @@ class Refused {
   R (*&hook_)(A...);
   R (*previous_)(A...);
 };
+
+// A test run on a kernel with pidfds (parameter 0), and as where
+// pidfd_open is refused with the parameter's errno.
+class ChildEnds : public ::testing::TestWithParam<int> {
+ protected:
+  ChildEnds();
+
+ private:
+  std::optional<Refused<int, int>> refused_;
+};
+// The parameters, with the names "pidfd", "ENOSYS" and "EPERM".
+inline constexpr int kChildEnds[] = {0, ENOSYS, EPERM};
+std::string child_ends_name(const ::testing::TestParamInfo<int>& info);
 
 // alarmHandler on SIGALRM while it lives.
 class AlarmHandler {

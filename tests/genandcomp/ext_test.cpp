@@ -50,7 +50,11 @@ std::string inherited_fds() {
 evalOutcome<bool> answer(bool b) { return Finished<bool>{b}; }
 evalOutcome<bool> failure(const std::string& text) { return Failed{text}; }
 
-TEST(CallExt, AnswerIsWhetherSomeLineMatches) {
+// The cases that hold whether or not the kernel gives pidfds.
+class CallExtEnds : public test::ChildEnds {};
+INSTANTIATE_TEST_SUITE_P(, CallExtEnds, ::testing::ValuesIn(test::kChildEnds), test::child_ends_name);
+
+TEST_P(CallExtEnds, AnswerIsWhetherSomeLineMatches) {
   struct Case {
     std::vector<std::string> steps;
     std::string pattern;
@@ -106,7 +110,7 @@ TEST(CallExt, InputReachesTheSolver) {
   EXPECT_TRUE(test::no_children_left());
 }
 
-TEST(CallExt, TimeOutKillsEveryChild) {
+TEST_P(CallExtEnds, TimeOutKillsEveryChild) {
   test::AlarmHandler h;
   const double start = detail::now();
   const auto r = run({"out:s SAT", "sleep:20000"}, "^s SAT", 1);
@@ -145,7 +149,7 @@ TEST(CallExt, TheLimitHoldsUntilTheSolverHasEnded) {
 // Whatever the solver started runs in its group and ends with the run: at a
 // time-out, and when the solver has answered and left a child holding its
 // output.
-TEST(CallExt, NothingTheSolverStartedOutlivesTheRun) {
+TEST_P(CallExtEnds, NothingTheSolverStartedOutlivesTheRun) {
   test::AlarmHandler h;
   const std::string pids = test::scratch_dir() + "/pids";
   struct Case {
@@ -190,6 +194,11 @@ TEST(CallExt, AFailureOnceTheChildrenRunLeavesNoneBehind) {
   const std::string pids = test::scratch_dir() + "/failing";
   auto wait_for_pids = [&] { EXPECT_TRUE(written(pids)); };
   const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"Sys_error(\"pidfd_open: Too many open files\")",
+       [&] {
+         test::Refused refused(detail::pidfd_open_fn, EMFILE, wait_for_pids);
+         run_script(leaving_a_child(pids), 10);
+       }},
       {"Sys_error(\"timer_settime: Resource temporarily unavailable\")",
        [&] {
          test::Refused refused(detail::timer_settime_fn, EAGAIN, wait_for_pids);
@@ -210,7 +219,7 @@ TEST(CallExt, AFailureOnceTheChildrenRunLeavesNoneBehind) {
 
 // The watcher samples at once and ends with the solver, not at its next
 // sample.
-TEST(CallExt, ALongWatchIntervalDoesNotHoldTheRun) {
+TEST_P(CallExtEnds, ALongWatchIntervalDoesNotHoldTheRun) {
   test::AlarmHandler h;
   with_big_stack([] {
     double start = detail::now();

@@ -98,7 +98,11 @@ TEST(EvaluateFkt, TimeoutWithoutALimitIsAnAssertion) {
   EXPECT_EQ(Timeout().report(), "Zerl.GenAndComp.Timeout");
 }
 
-TEST(EvaluateFktProc, AnswerComesFromTheExitStatus) {
+// The cases that hold whether or not the kernel gives pidfds.
+class EvaluateFktProcEnds : public test::ChildEnds {};
+INSTANTIATE_TEST_SUITE_P(, EvaluateFktProcEnds, ::testing::ValuesIn(test::kChildEnds), test::child_ends_name);
+
+TEST_P(EvaluateFktProcEnds, AnswerComesFromTheExitStatus) {
   EXPECT_EQ(evaluateFktProc([](int x) { return x > 0; }, 1, 0).outcome, evalOutcome<bool>{Finished<bool>{true}});
   EXPECT_EQ(evaluateFktProc([](int x) { return x > 0; }, -1, 0).outcome,
             evalOutcome<bool>{Finished<bool>{false}});
@@ -134,7 +138,7 @@ TEST(EvaluateFktProc, PendingOutputIsWrittenOnce) {
   EXPECT_EQ(c.out, "before child after");
 }
 
-TEST(EvaluateFktProc, TimeOutKillsAndReapsTheChild) {
+TEST_P(EvaluateFktProcEnds, TimeOutKillsAndReapsTheChild) {
   AlarmHandler h;
   const double start = detail::now();
   const auto r = evaluateFktProc([](int) { return sleep(30) == 0; }, 0, 1);
@@ -150,6 +154,11 @@ TEST(EvaluateFktProc, AFailureOnceTheChildRunsLeavesNoChild) {
   AlarmHandler h;
   auto sleeper = [] { return evaluateFktProc([](int) { return sleep(30) == 0; }, 0, 10); };
   const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"Sys_error(\"pidfd_open: Too many open files\")",
+       [&] {
+         test::Refused refused(detail::pidfd_open_fn, EMFILE);
+         sleeper();
+       }},
       {"Sys_error(\"timer_settime: Resource temporarily unavailable\")",
        [&] {
          test::Refused refused(detail::timer_settime_fn, EAGAIN);
