@@ -7,7 +7,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,10 +82,18 @@ void write_all(int fd, const char* s, std::size_t n) {
 }
 
 // The solver: a process group of its own, output pipe on standard output
-// and error, input pipe on standard input, then the program. Only
-// async-signal-safe calls: the parent may have other threads.
-[[noreturn]] void exec_solver(int out_write, int in_read, char* const* argv) {
+// and error, input pipe on standard input, then the program, but only once
+// the guard stands: a byte on the go pipe. The pipe's end without a byte
+// means that the caller or the guard is gone. Only async-signal-safe
+// calls: the parent may have other threads.
+[[noreturn]] void exec_solver(int out_write, int in_read, int go_read, int go_write, char* const* argv) {
   setpgid(0, 0);
+  ::close(go_write);
+  char go = 0;
+  ssize_t k;
+  while ((k = ::read(go_read, &go, 1)) < 0 && errno == EINTR) {
+  }
+  if (k != 1) _exit(127);
   // Copies above 2, so that no dup2 below overwrites a source.
   const int o = fcntl(out_write, F_DUPFD, 3);
   const int i = fcntl(in_read, F_DUPFD, 3);
@@ -104,9 +114,48 @@ void write_all(int fd, const char* s, std::size_t n) {
   _exit(127);
 }
 
-// The solver, which leads a process group of its own with whatever it
-// starts. The group is killed before the solver is reaped, while its id
-// cannot be another's; a run that leaves early kills it.
+// The guard: a member of the solver's group that kills the group, itself
+// included, once the caller has ended, however it ended. The end of the
+// thread that made it wakes it (PR_SET_PDEATHSIG); that thread may end
+// while the caller lives on, so it asks whether its parent is still the
+// caller. The solver starts its program only once the guard stands. Made
+// with every signal blocked; only async-signal-safe calls.
+[[noreturn]] void guard_solver(pid_t caller, pid_t solver, int go_write) {
+  // Outside the solver's group, kill(0) would hit the caller's.
+  if (setpgid(0, solver) != 0) _exit(1);
+  prctl(PR_SET_PDEATHSIG, SIGHUP);
+  // The caller may have ended before the line above took effect.
+  const char go = 0;
+  if (getppid() == caller) write_all(go_write, &go, 1);
+  ::close(go_write);
+  sigset_t hup;
+  sigemptyset(&hup);
+  sigaddset(&hup, SIGHUP);
+  while (getppid() == caller) sigwaitinfo(&hup, nullptr);
+  kill(0, SIGKILL);
+  _exit(1);
+}
+
+// Every signal blocked in this thread while it lives: a child forked
+// meanwhile starts with them blocked.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The solver, which leads a process group of its own: whatever it starts,
+// and the guard. The group is killed before the solver is reaped, while
+// its id cannot be another's; a run that leaves early kills it.
 class SolverGroup {
  public:
   explicit SolverGroup(int pid) : solver_(pid) {}
@@ -223,18 +272,37 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   argv.push_back(nullptr);
 
   // Every pipe is close-on-exec: the solver holds only its own 0, 1 and 2.
-  Pipe outp, inp, memp, stopp;
+  Pipe outp, inp, gop, memp, stopp;
   make_pipe(outp);
   make_pipe(inp);
+  make_pipe(gop);
+  const pid_t caller = getpid();
 
   // From here on every child is ended and reaped on every way out.
   SolverGroup solver(detail::fork_flushed());
-  if (solver.pid() == 0) exec_solver(outp.write.get(), inp.read.get(), argv.data());
+  if (solver.pid() == 0) exec_solver(outp.write.get(), inp.read.get(), gop.read.get(), gop.write.get(), argv.data());
   // Set on both sides, so that the group is there whichever runs first:
   // whatever the solver starts belongs to it and ends with the run.
   setpgid(solver.pid(), solver.pid());
   outp.write.close();
   inp.read.close();
+  gop.read.close();
+
+  // The guard never writes standard output or error: nothing to flush.
+  int guard_pid;
+  {
+    const SignalsBlocked blocked;
+    guard_pid = fork();
+    if (guard_pid == 0) {
+      outp.read.close();
+      inp.write.close();
+      guard_solver(caller, solver.pid(), gop.write.get());
+    }
+  }
+  if (guard_pid < 0) sys_fail("fork");
+  detail::Child guard(guard_pid);
+  // The go pipe ends with the guard now: without a guard, no solver.
+  gop.write.close();
 
   detail::Child feeder(detail::fork_flushed());
   if (feeder.pid() == 0) {
@@ -301,7 +369,7 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
       if (fds[0].revents != 0) output_open = read_output(sizeof buf) > 0;
       ended = solver_end.ended(fds[1].revents);
     }
-    // The solver, when it has not ended, and whatever it started.
+    // The solver, when it has not ended, whatever it started, and the guard.
     solver.kill_group();
     stopp.write.close();
     // All an ended solver wrote is in the pipe by now: only that is read,
@@ -322,6 +390,7 @@ timedResult<bool> callExt(std::optional<std::int64_t> memWatch, const std::optio
   const double stop = detail::now();
   const bool timedOut = (noLimit ? detail::alarm_fired() : detail::disarm_alarm()) || !ended;
   int status = 0, ignored = 0;
+  guard.end();
   solver.reap(&status);
   // Its input has no reader left.
   feeder.end();

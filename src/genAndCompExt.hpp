@@ -43,7 +43,8 @@ class Regexp {
 // The solver leads a process group of its own. The run lasts until the
 // solver itself has ended: the output it wrote by then counts, and
 // whatever it started and left behind is killed, at a time-out with the
-// solver, and when the run fails. Every child is reaped.
+// solver. The group is killed too when the caller ends, however it ends,
+// and when the run fails. Every child is reaped.
 // With memWatch > 0 a watcher reads the solver's VmRSS at once and then
 // every memWatch seconds until the solver ends, and the memory is the
 // largest value seen, in kilobytes; else 0.

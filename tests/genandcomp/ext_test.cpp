@@ -217,6 +217,67 @@ TEST(CallExt, AFailureOnceTheChildrenRunLeavesNoneBehind) {
   }
 }
 
+// The solver's group ends with its caller, however the caller ends: here a
+// forked caller in a group of its own, as a program run from a terminal,
+// interrupted while its solver waits for a child.
+TEST(CallExt, TheSolversGroupEndsWithItsCaller) {
+  struct Case {
+    const char* what;
+    int signal;
+    bool to_group;  // as the terminal sends it, else to the caller alone
+    bool on_job_thread;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl-C", SIGINT, true, true},
+      {"kill -9 of the caller", SIGKILL, false, false},
+      {"kill -9 of the caller's group", SIGKILL, true, true},
+      {"kill of the caller", SIGTERM, false, true},
+  };
+  const std::string pids = test::scratch_dir() + "/interrupted";
+  for (const Case& c : cases) {
+    unlink(pids.c_str());
+    out().flush();
+    err().flush();
+    const pid_t caller = fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0) {
+      setpgid(0, 0);
+      signal(SIGINT, SIG_DFL);
+      signal(SIGTERM, SIG_DFL);
+      const Regexp re("^s SAT$");
+      auto call = [&] { callExt(std::nullopt, std::nullopt, "/bin/sh", {"-c", leaving_a_child(pids)}, re, 0); };
+      if (c.on_job_thread) {
+        with_big_stack(call);
+      } else {
+        call();
+      }
+      _exit(0);
+    }
+    setpgid(caller, caller);
+    EXPECT_TRUE(written(pids)) << c.what;
+    kill(c.to_group ? -caller : caller, c.signal);
+    int status = 0;
+    waitpid(caller, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.what;
+    const auto [solver, child] = pids_of(pids);
+    const bool ended = test::group_ends(solver);
+    EXPECT_TRUE(ended) << c.what;
+    EXPECT_FALSE(test::running(child)) << c.what;
+    if (!ended && solver > 0) kill(-solver, SIGKILL);
+    // The caller's other children end by themselves.
+    EXPECT_TRUE(test::group_ends(caller)) << c.what;
+  }
+  EXPECT_TRUE(test::no_children_left());
+}
+
+// Signals that a solver sends its own group leave the run alone, a hang-up
+// too, which is also the signal that wakes the guard.
+TEST(CallExt, TheSolverMaySignalItsGroup) {
+  const auto r = run_script("trap '' HUP TERM; kill -HUP 0; kill -TERM 0; sleep 0.5; echo s SAT", 0);
+  EXPECT_EQ(r.outcome, answer(true));
+  EXPECT_TRUE(test::no_children_left());
+}
+
 // The watcher samples at once and ends with the solver, not at its next
 // sample.
 TEST_P(CallExtEnds, ALongWatchIntervalDoesNotHoldTheRun) {
