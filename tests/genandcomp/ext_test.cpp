@@ -137,6 +137,16 @@ std::pair<int, int> pids_of(const std::string& path) {
   return p;
 }
 
+// The solver and the child whose pids a script wrote have ended; what is
+// left is killed, so that it cannot reach the next case.
+void expect_solver_ended(const std::string& pids, const std::string& what) {
+  const auto [solver, child] = pids_of(pids);
+  const bool ended = test::group_ends(solver);
+  EXPECT_TRUE(ended) << what;
+  EXPECT_FALSE(test::running(child)) << what;
+  if (!ended && solver > 0) kill(-solver, SIGKILL);
+}
+
 TEST(CallExt, TheLimitHoldsUntilTheSolverHasEnded) {
   test::AlarmHandler h;
   const double start = detail::now();
@@ -164,10 +174,7 @@ TEST_P(CallExtEnds, NothingTheSolverStartedOutlivesTheRun) {
   for (const Case& c : cases) {
     const auto r = run_script(c.script, c.timeout);
     EXPECT_EQ(r.outcome, c.outcome) << c.script;
-    const auto [solver, child] = pids_of(pids);
-    EXPECT_TRUE(test::group_ends(solver)) << c.script;
-    EXPECT_FALSE(test::running(child)) << c.script;
-    if (test::running(child)) kill(child, SIGKILL);
+    expect_solver_ended(pids, c.script);
     EXPECT_TRUE(test::no_children_left());
   }
 }
@@ -208,11 +215,7 @@ TEST(CallExt, AFailureOnceTheChildrenRunLeavesNoneBehind) {
   for (const auto& [report, call] : cases) {
     unlink(pids.c_str());
     EXPECT_EQ(test::report_of<void>(call), report);
-    const auto [solver, child] = pids_of(pids);
-    const bool ended = test::group_ends(solver);
-    EXPECT_TRUE(ended) << report;
-    EXPECT_FALSE(test::running(child)) << report;
-    if (!ended && solver > 0) kill(-solver, SIGKILL);
+    expect_solver_ended(pids, report);
     EXPECT_TRUE(test::no_children_left()) << report;
   }
 }
@@ -259,11 +262,7 @@ TEST(CallExt, TheSolversGroupEndsWithItsCaller) {
     int status = 0;
     waitpid(caller, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.what;
-    const auto [solver, child] = pids_of(pids);
-    const bool ended = test::group_ends(solver);
-    EXPECT_TRUE(ended) << c.what;
-    EXPECT_FALSE(test::running(child)) << c.what;
-    if (!ended && solver > 0) kill(-solver, SIGKILL);
+    expect_solver_ended(pids, c.what);
     // The caller's other children end by themselves.
     EXPECT_TRUE(test::group_ends(caller)) << c.what;
   }
